@@ -1,0 +1,14 @@
+# The build produces a relocatable bundle directory: Tidewick.app/Contents/{MacOS,Resources}.
+set(TIDEWICK_BUNDLE_DIR ${PROJECT_BINARY_DIR}/Tidewick.app)
+set(TIDEWICK_BUNDLE_MACOS ${TIDEWICK_BUNDLE_DIR}/Contents/MacOS)
+set(TIDEWICK_BUNDLE_RESOURCES ${TIDEWICK_BUNDLE_DIR}/Contents/Resources)
+file(MAKE_DIRECTORY ${TIDEWICK_BUNDLE_MACOS} ${TIDEWICK_BUNDLE_RESOURCES})
+
+# Place an executable target in the bundle's resources folder (helper programs such as tidewick-db).
+function(tidewick_bundle_resource_program target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TIDEWICK_BUNDLE_RESOURCES})
+endfunction()
+
+set(TIDEWICK_HOME_PAGE "https://tidewick.fenlow.se/" CACHE STRING "The maker's home page (ends in /)")
+set(TIDEWICK_SUPPORT_ADDRESS "support@fenlow.se" CACHE STRING "The support e-mail address")
+configure_file(${PROJECT_SOURCE_DIR}/resources/Info.plist.in ${TIDEWICK_BUNDLE_DIR}/Contents/Info.plist @ONLY)

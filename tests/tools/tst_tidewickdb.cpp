@@ -1,0 +1,242 @@
+// End-to-end tests of the tidewick-db tool: the built program is run on real files.
+
+#include "Plist.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runTool(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(TIDEWICK_BUNDLE_DIR "/Contents/Resources/tidewick-db"), args);
+    Run run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        run.err = QStringLiteral("timed out");
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+PlistValue uid(std::uint64_t n)
+{
+    return PlistValue::uid(n);
+}
+
+// A small keyed archive in the published layout: an array holding one record whose data
+// dictionary has a name and a size.
+PlistValue sampleArchive()
+{
+    PlistArray objects;
+    objects << PlistValue::string(QStringLiteral("$null"));
+    objects << PlistValue::dictionary(
+        {{QStringLiteral("NS.objects"), PlistValue::array({uid(3)})}, {QStringLiteral("$class"), uid(9)}});
+    objects << PlistValue(); // placeholder, replaced below to keep the indexes readable
+    objects[2] = PlistValue::string(QStringLiteral("unused"));
+    objects << PlistValue::dictionary({{QStringLiteral("fdat"), uid(4)},
+                                       {QStringLiteral("fink"), PlistValue::data(QByteArray("\x01\x02", 2))},
+                                       {QStringLiteral("$class"), uid(8)}});
+    objects << PlistValue::dictionary({{QStringLiteral("NS.keys"), PlistValue::array({uid(5), uid(6)})},
+                                       {QStringLiteral("NS.objects"), PlistValue::array({uid(7), uid(10)})},
+                                       {QStringLiteral("$class"), uid(11)}});
+    objects << PlistValue::string(QStringLiteral("name"));
+    objects << PlistValue::string(QStringLiteral("size"));
+    objects << PlistValue::string(QStringLiteral("Downloads – März"));
+    objects << PlistValue::dictionary(
+        {{QStringLiteral("$classname"), PlistValue::string(QStringLiteral("Folder"))},
+         {QStringLiteral("$classes"), PlistValue::array({PlistValue::string(QStringLiteral("Folder")),
+                                                         PlistValue::string(QStringLiteral("NSObject"))})}});
+    objects << PlistValue::dictionary(
+        {{QStringLiteral("$classname"), PlistValue::string(QStringLiteral("NSMutableArray"))},
+         {QStringLiteral("$classes"), PlistValue::array({PlistValue::string(QStringLiteral("NSMutableArray")),
+                                                         PlistValue::string(QStringLiteral("NSArray")),
+                                                         PlistValue::string(QStringLiteral("NSObject"))})}});
+    objects << PlistValue::unsignedInteger(18446744073709551615ULL);
+    objects << PlistValue::dictionary(
+        {{QStringLiteral("$classname"), PlistValue::string(QStringLiteral("NSMutableDictionary"))},
+         {QStringLiteral("$classes"),
+          PlistValue::array({PlistValue::string(QStringLiteral("NSMutableDictionary")),
+                             PlistValue::string(QStringLiteral("NSDictionary")),
+                             PlistValue::string(QStringLiteral("NSObject"))})}});
+    return PlistValue::dictionary(
+        {{QStringLiteral("$archiver"), PlistValue::string(QStringLiteral("NSKeyedArchiver"))},
+         {QStringLiteral("$version"), PlistValue::integer(100000)},
+         {QStringLiteral("$top"), PlistValue::dictionary({{QStringLiteral("root"), uid(1)}})},
+         {QStringLiteral("$objects"), PlistValue::array(objects)}});
+}
+
+} // namespace
+
+class TestTidewickDb : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+
+    void dumpShowsTypesOfAPlainPropertyList()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("plain.plist"));
+        const PlistValue value = PlistValue::dictionary(
+            {{QStringLiteral("flag"), PlistValue::boolean(true)},
+             {QStringLiteral("count"), PlistValue::integer(-42)},
+             {QStringLiteral("big"), PlistValue::unsignedInteger(9223372036854775808ULL)},
+             {QStringLiteral("when"), PlistValue::date(0)},
+             {QStringLiteral("text"), PlistValue::string(QStringLiteral("a \"quoted\" naïve line\n"))}});
+        QVERIFY(Plist::writeFile(path, value, Plist::Format::Binary).ok());
+
+        const Run run = runTool({QStringLiteral("dump"), path});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("\"flag\": boolean YES")), qPrintable(run.out));
+        QVERIFY(run.out.contains(QStringLiteral("\"count\": integer -42")));
+        QVERIFY(run.out.contains(QStringLiteral("\"big\": unsigned integer 9223372036854775808")));
+        QVERIFY(run.out.contains(QStringLiteral("\"when\": date 2001-01-01T00:00:00.000Z")));
+        QVERIFY(run.out.contains(QStringLiteral("\"text\": string \"a \\\"quoted\\\" naïve line\\n\"")));
+        QVERIFY(run.err.isEmpty());
+    }
+
+    void dumpResolvesAKeyedArchive()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("Tidewick.data"));
+        QVERIFY(Plist::writeFile(path, sampleArchive(), Plist::Format::Binary).ok());
+
+        const Run run = runTool({QStringLiteral("dump"), path});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("keyed archive (NSKeyedArchiver, version 100000)")),
+                 qPrintable(run.out));
+        QVERIFY(run.out.contains(QStringLiteral("\"root\": NSMutableArray (1)")));
+        QVERIFY(run.out.contains(QStringLiteral("[0] Folder")));
+        QVERIFY(run.out.contains(QStringLiteral("\"fink\": data (2 bytes) <0102>")));
+        QVERIFY(run.out.contains(QStringLiteral("\"fdat\": NSMutableDictionary (2)")));
+        QVERIFY(run.out.contains(QStringLiteral("\"name\": string \"Downloads – März\"")));
+        QVERIFY(run.out.contains(QStringLiteral("\"size\": unsigned integer 18446744073709551615")));
+
+        const Run raw = runTool({QStringLiteral("dump"), QStringLiteral("--raw"), path});
+        QCOMPARE(raw.exitCode, 0);
+        QVERIFY(raw.out.contains(QStringLiteral("\"$objects\": array (12)")));
+    }
+
+    void dumpStopsAtAReferenceCycle()
+    {
+        PlistValue archive = sampleArchive();
+        // Make the array contain itself.
+        PlistValue &objects = *archive.dictionaryRef().find(QStringLiteral("$objects"));
+        objects.arrayRef()[1] =
+            PlistValue::dictionary({{QStringLiteral("NS.objects"), PlistValue::array({uid(1)})},
+                                    {QStringLiteral("$class"), uid(9)}});
+        const QString path = m_dir.filePath(QStringLiteral("cycle.data"));
+        QVERIFY(Plist::writeFile(path, archive, Plist::Format::Binary).ok());
+
+        const Run run = runTool({QStringLiteral("dump"), path});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("a reference cycle")), qPrintable(run.out));
+    }
+
+    void damagedOrMissingFilesFailWithAMessage_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("text file") << QByteArray("just some text\n") << QStringLiteral("notes.txt");
+        QTest::newRow("truncated binary")
+            << QByteArray("bplist00\xd1\x01\x02", 11) << QStringLiteral("cut.plist");
+        QTest::newRow("broken xml") << QByteArray("<?xml version=\"1.0\"?><plist><dict><key>a</key></plist>")
+                                    << QStringLiteral("bad.plist");
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("empty file.plist");
+        QTest::newRow("missing") << QByteArray() << QStringLiteral("");
+    }
+
+    void damagedOrMissingFilesFailWithAMessage()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, name);
+        QString path = m_dir.filePath(QStringLiteral("does not exist.plist"));
+        if (!name.isEmpty()) {
+            path = m_dir.filePath(name);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const Run run = runTool({QStringLiteral("dump"), path});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.startsWith(QStringLiteral("tidewick-db: ") + path + QStringLiteral(": ")),
+                 qPrintable(run.err));
+        QVERIFY(run.err.trimmed().size() >
+                (QStringLiteral("tidewick-db: ") + path + QStringLiteral(": ")).size());
+    }
+
+    void convertRoundTripsAndNeverReplacesByAccident()
+    {
+        const QString in = m_dir.filePath(QStringLiteral("in.plist"));
+        const QString xml = m_dir.filePath(QStringLiteral("out put.xml"));
+        const QString bin = m_dir.filePath(QStringLiteral("back.plist"));
+        const PlistValue value = sampleArchive();
+        QVERIFY(Plist::writeFile(in, value, Plist::Format::Binary).ok());
+
+        QCOMPARE(runTool({QStringLiteral("convert"), QStringLiteral("--xml"), in, xml}).exitCode, 0);
+        QFile xmlFile(xml);
+        QVERIFY(xmlFile.open(QIODevice::ReadOnly));
+        QVERIFY(xmlFile.readAll().startsWith("<?xml"));
+        QCOMPARE(runTool({QStringLiteral("convert"), QStringLiteral("--binary"), xml, bin}).exitCode, 0);
+        const Result<PlistValue> back = Plist::readFile(bin);
+        QVERIFY2(back.ok(), qPrintable(back.error()));
+        QVERIFY(*back == value);
+
+        // An existing output file is kept unless --force is given.
+        QFile keep(m_dir.filePath(QStringLiteral("keep.plist")));
+        QVERIFY(keep.open(QIODevice::WriteOnly));
+        keep.write("precious");
+        keep.close();
+        const Run refused =
+            runTool({QStringLiteral("convert"), QStringLiteral("--xml"), in, keep.fileName()});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY(refused.err.contains(QStringLiteral("--force")));
+        QVERIFY(keep.open(QIODevice::ReadOnly));
+        QCOMPARE(keep.readAll(), QByteArray("precious"));
+        keep.close();
+        QCOMPARE(runTool({QStringLiteral("convert"), QStringLiteral("--xml"), QStringLiteral("--force"), in,
+                          keep.fileName()})
+                     .exitCode,
+                 0);
+        QVERIFY(Plist::readFile(keep.fileName()).ok());
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("nothing") << QStringList();
+        QTest::newRow("unknown command") << QStringList{QStringLiteral("frobnicate")};
+        QTest::newRow("dump without file") << QStringList{QStringLiteral("dump")};
+        QTest::newRow("convert without format")
+            << QStringList{QStringLiteral("convert"), QStringLiteral("a"), QStringLiteral("b")};
+    }
+
+    void usageErrors()
+    {
+        QFETCH(QStringList, args);
+        const Run run = runTool(args);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.err.contains(QStringLiteral("Usage:")));
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestTidewickDb)
+#include "tst_tidewickdb.moc"
