@@ -208,7 +208,7 @@ QDateTime PlistValue::toDateTime() const
     const double ms = std::round((std::get<Date>(m_value).seconds + UnixToReferenceOffset) * 1000.0);
     if (!std::isfinite(ms) || std::fabs(ms) > 8.0e15)
         return {};
-    return QDateTime::fromMSecsSinceEpoch(qint64(ms), QTimeZone::UTC);
+    return QDateTime::fromMSecsSinceEpoch(qint64(ms), Qt::UTC);
 }
 
 QByteArray PlistValue::toData() const

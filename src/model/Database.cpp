@@ -1,0 +1,68 @@
+#include "Database.h"
+
+#include "KeyedArchiver.h"
+#include "KeyedUnarchiver.h"
+#include "Plist.h"
+
+namespace Database {
+namespace {
+
+Result<Contents> contentsOf(const Result<ArchiveObject> &root, const bool &aliasWasChanged)
+{
+    if (!root)
+        return Error{root.error()};
+    if (!root->isArray())
+        return Error{QStringLiteral("The file holds no folder list: its root object is not an array.")};
+    bool ok = false;
+    Folders folders = root->recordsAs<Folder>(&ok);
+    if (!ok)
+        return Error{QStringLiteral("The folder list holds something other than folders.")};
+    return Contents{std::move(folders), aliasWasChanged};
+}
+
+} // namespace
+
+ArchiveClassRegistry registry(const QString &home, bool *aliasWasChanged)
+{
+    ArchiveClassRegistry classes;
+    classes.registerClass(
+        QStringLiteral("Folder"),
+        [home, aliasWasChanged](KeyedUnarchiver &coder) -> Result<std::shared_ptr<Archivable>> {
+            return std::shared_ptr<Archivable>(Folder::decode(coder, home, aliasWasChanged));
+        });
+    classes.registerClass(QStringLiteral("Rule"),
+                          [](KeyedUnarchiver &coder) -> Result<std::shared_ptr<Archivable>> {
+                              return std::shared_ptr<Archivable>(Rule::decode(coder));
+                          });
+    classes.registerClass(QStringLiteral("Item"),
+                          [](KeyedUnarchiver &coder) -> Result<std::shared_ptr<Archivable>> {
+                              return std::shared_ptr<Archivable>(Item::decode(coder));
+                          });
+    return classes;
+}
+
+Result<Contents> read(const QByteArray &bytes, const QString &home)
+{
+    bool changed = false;
+    const ArchiveClassRegistry classes = registry(home, &changed);
+    return contentsOf(KeyedUnarchiver::unarchive(bytes, classes), changed);
+}
+
+Result<Contents> readFile(const QString &path, const QString &home)
+{
+    bool changed = false;
+    const ArchiveClassRegistry classes = registry(home, &changed);
+    return contentsOf(KeyedUnarchiver::unarchiveFile(path, classes), changed);
+}
+
+Result<QByteArray> encode(const Folders &folders)
+{
+    return KeyedArchiver::archiveRootObject(ArchiveObject::records(folders));
+}
+
+Status writeFile(const QString &path, const Folders &folders)
+{
+    return KeyedArchiver::archiveRootObjectToFile(ArchiveObject::records(folders), path);
+}
+
+} // namespace Database

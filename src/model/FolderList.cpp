@@ -1,0 +1,74 @@
+#include "FolderList.h"
+
+FolderList::FolderList(QObject *parent)
+    : QObject(parent)
+{ }
+
+void FolderList::setFolderList(Folders folders)
+{
+    const qsizetype oldCount = m_folders.size();
+    emit folderListAboutToBeReplaced(oldCount);
+    m_folders = std::move(folders);
+    emit folderListReplaced(oldCount);
+}
+
+void FolderList::insertObjectInFolderListAtIndex(std::shared_ptr<Folder> folder, qsizetype index)
+{
+    Q_ASSERT(index >= 0 && index <= m_folders.size());
+    m_folders.insert(index, std::move(folder));
+    emit folderInserted(index);
+}
+
+void FolderList::removeObjectFromFolderListAtIndex(qsizetype index)
+{
+    Q_ASSERT(index >= 0 && index < m_folders.size());
+    emit folderAboutToBeRemoved(index);
+    m_folders.removeAt(index);
+    emit folderRemoved(index);
+}
+
+void FolderList::replaceObjectInFolderListAtIndex(qsizetype index, std::shared_ptr<Folder> folder)
+{
+    Q_ASSERT(index >= 0 && index < m_folders.size());
+    m_folders[index] = std::move(folder);
+    emit folderReplaced(index);
+}
+
+Status FolderList::archiveToFile(const QString &path)
+{
+    const Status written = Database::writeFile(path, m_folders);
+    if (!written)
+        return written;
+    makeCopy();
+    return {};
+}
+
+Result<bool> FolderList::unarchiveWithFile(const QString &path, const QString &home)
+{
+    Result<Database::Contents> contents = Database::readFile(path, home);
+    if (!contents)
+        return Error{contents.error()};
+    setFolderList(std::move(contents->folders));
+    makeCopy();
+    return contents->aliasWasChanged;
+}
+
+bool FolderList::makeCopy()
+{
+    m_snapshot.clear();
+    m_snapshot.reserve(m_folders.size());
+    for (const std::shared_ptr<Folder> &folder : std::as_const(m_folders))
+        m_snapshot.append(folder->carbonCopy());
+    return !modified();
+}
+
+bool FolderList::modified() const
+{
+    if (m_folders.size() != m_snapshot.size())
+        return true;
+    for (qsizetype i = m_folders.size() - 1; i >= 0; --i) {
+        if (m_folders.at(i)->diff(*m_snapshot.at(i)))
+            return true;
+    }
+    return false;
+}

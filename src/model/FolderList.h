@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Database.h"
+#include "Folder.h"
+#include "Result.h"
+
+#include <QList>
+#include <QObject>
+
+#include <memory>
+
+// The ordered list of watched folders the application edits, with a snapshot taken at the last
+// load or successful save; comparing the two tells whether there are unsaved changes.
+//
+// Observers (the folder table's model) learn of every change through the signals, with the
+// indexes it touched.
+class FolderList : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Folders = Database::Folders;
+
+    explicit FolderList(QObject *parent = nullptr);
+
+    const Folders &folderList() const { return m_folders; }
+    // Replaces the whole list; observers hear of a replacement of the old list's indexes.
+    void setFolderList(Folders folders);
+
+    qsizetype countOfFolderList() const { return m_folders.size(); }
+    std::shared_ptr<Folder> objectInFolderListAtIndex(qsizetype index) const { return m_folders.at(index); }
+    // The index must lie within the list (for insertion: at most the count).
+    void insertObjectInFolderListAtIndex(std::shared_ptr<Folder> folder, qsizetype index);
+    void removeObjectFromFolderListAtIndex(qsizetype index);
+    void replaceObjectInFolderListAtIndex(qsizetype index, std::shared_ptr<Folder> folder);
+
+    // Writes the database file (atomically) and, when that worked, takes a new snapshot. A
+    // failure leaves the snapshot, so the list still counts as modified, and the old file.
+    Status archiveToFile(const QString &path);
+    // Reads the database file, replaces the list and takes a new snapshot. A file that cannot be
+    // read leaves the list and the snapshot as they were, and the file untouched; the error says
+    // what is wrong. On success, aliasWasChanged tells whether a folder was found at a new place.
+    Result<bool> unarchiveWithFile(const QString &path, const QString &home);
+
+    // Takes a new snapshot; true when it then compares equal to the list.
+    bool makeCopy();
+    // True when the list differs from the snapshot (in length, or a folder at the same index).
+    bool modified() const;
+
+signals:
+    // Before and after setFolderList(): the rows of the old list are replaced.
+    void folderListAboutToBeReplaced(qsizetype oldCount);
+    void folderListReplaced(qsizetype oldCount);
+    void folderInserted(qsizetype index);
+    void folderAboutToBeRemoved(qsizetype index);
+    void folderRemoved(qsizetype index);
+    void folderReplaced(qsizetype index);
+
+private:
+    Folders m_folders;
+    Folders m_snapshot;
+};

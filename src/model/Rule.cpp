@@ -1,0 +1,208 @@
+#include "Rule.h"
+
+#include "KeyedArchiver.h"
+#include "KeyedUnarchiver.h"
+#include "Keys.h"
+#include "Texts.h"
+#include "Values.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double SecondsPerUnit[] = {60.0, 3600.0, 86400.0, 604800.0, 2629742.4, 31556908.8, 0.0, -1.0};
+
+// Items younger than this are seen at more than one check a day, so a folder whose rules all wait
+// longer can be checked once a day.
+constexpr double CheckOnceLimit = 259200.0;
+
+// Fills a "%.*f" format with a value printed with the given number of decimals.
+QString fillDecimals(const QString &format, int decimals, double value)
+{
+    QString out = format;
+    out.replace(QStringLiteral("%.*f"), QString::number(value, 'f', decimals));
+    return out;
+}
+
+// The value truncated toward zero to a signed 32-bit integer. Values outside that range come out
+// as the smallest integer, as the processor's conversion does, so they never count as whole.
+double truncatedToInt32(double x)
+{
+    if (!(x > -2147483649.0 && x < 2147483648.0))
+        return double(std::numeric_limits<qint32>::min());
+    return double(qint32(x));
+}
+
+} // namespace
+
+const QStringList &theFactors()
+{
+    static const QStringList factors = {
+        Texts::tr("Rule", "%.*f minutes"), Texts::tr("Rule", "%.*f hours"),  Texts::tr("Rule", "%.*f days"),
+        Texts::tr("Rule", "%.*f weeks"),   Texts::tr("Rule", "%.*f months"), Texts::tr("Rule", "%.*f years"),
+        Texts::tr("Rule", "Always"),       Texts::tr("Rule", "%.*f checks"), Texts::tr("Rule", "a minute"),
+        Texts::tr("Rule", "an hour"),      Texts::tr("Rule", "a day"),       Texts::tr("Rule", "a week"),
+        Texts::tr("Rule", "a month"),      Texts::tr("Rule", "a year"),      QString(),
+        Texts::tr("Rule", "1 check"),
+    };
+    return factors;
+}
+
+std::shared_ptr<Rule> Rule::withType(qint64 type)
+{
+    auto rule = std::make_shared<Rule>();
+    rule->m_data.append(TheTypeKey, PlistValue::integer(type));
+    rule->m_data.append(TheEnabledKey, PlistValue::boolean(true));
+    rule->m_data.append(TheTimeValueKey, PlistValue::real(13.0));
+    rule->m_data.append(TheTimeUnitKey, PlistValue::integer(Weeks));
+    rule->m_data.append(TheNameKey, PlistValue::string(QString()));
+    rule->m_data.append(ThePartKey, PlistValue::integer(0));
+    rule->m_data.append(TheInvertKey, PlistValue::integer(0));
+    rule->update();
+    return rule;
+}
+
+std::shared_ptr<Rule> Rule::withData(const PlistDictionary &data)
+{
+    auto rule = std::make_shared<Rule>();
+    rule->m_data = data;
+    rule->update();
+    return rule;
+}
+
+qint64 Rule::type() const
+{
+    return Values::toInt(m_data.value(TheTypeKey));
+}
+
+bool Rule::isEnabled() const
+{
+    return Values::toBool(m_data.value(TheEnabledKey));
+}
+
+QString Rule::info() const
+{
+    return m_show.value(TheInfoKey).toString();
+}
+
+QString Rule::text() const
+{
+    return m_show.value(TheTextKey).toString();
+}
+
+int Rule::unit() const
+{
+    const qint64 u = Values::toInt(m_data.value(TheTimeUnitKey));
+    return (u >= Minutes && u <= Checks) ? int(u) : Weeks;
+}
+
+double Rule::secondsPerUnit(int unit)
+{
+    return (unit >= Minutes && unit <= Checks) ? SecondsPerUnit[unit] : SecondsPerUnit[Weeks];
+}
+
+void Rule::update()
+{
+    switch (type()) {
+    case AgeRule: {
+        const double perUnit = secondsPerUnit(unit());
+        m_maxAge = perUnit;
+        m_timeValue = Values::toDouble(m_data.value(TheTimeValueKey));
+        if (m_maxAge > 0)
+            m_maxAge = perUnit * m_timeValue;
+        const QString duration = limit();
+        // These two formats are used as they stand, untranslated.
+        m_show.insert(TheInfoKey, PlistValue::string(QStringLiteral("Not modified for ") + duration));
+        m_show.insert(TheTextKey,
+                      PlistValue::string(QStringLiteral("they were not modified for ") + duration));
+        break;
+    }
+    case NameRule: {
+        const bool negated = Values::toInt(m_data.value(TheInvertKey)) != 0;
+        QString op;
+        switch (Values::toInt(m_data.value(ThePartKey))) {
+        case 1: op = negated ? Texts::tr("Rule", "does not contain") : Texts::tr("Rule", "contains"); break;
+        case 2:
+            op = negated ? Texts::tr("Rule", "does not start with") : Texts::tr("Rule", "starts with");
+            break;
+        case 3: op = negated ? Texts::tr("Rule", "does not end with") : Texts::tr("Rule", "ends with"); break;
+        default: op = negated ? Texts::tr("Rule", "is not") : Texts::tr("Rule", "is"); break;
+        }
+        const QString name = Values::toString(m_data.value(TheNameKey));
+        m_show.insert(TheInfoKey,
+                      PlistValue::string(Texts::fill(Texts::tr("Rule", "Name %@ '%@'"), {op, name})));
+        m_show.insert(TheTextKey,
+                      PlistValue::string(Texts::fill(Texts::tr("Rule", "their name %@ '%@'"), {op, name})));
+        break;
+    }
+    default: break;
+    }
+}
+
+QString Rule::limit() const
+{
+    const double value = Values::toDouble(m_data.value(TheTimeValueKey));
+    if (value == 0)
+        return theFactors().at(6);
+    const int u = unit();
+    if (value == 1)
+        return theFactors().at(u + 8);
+    // The fewest decimals (at most six) that show the value exactly.
+    int decimals = 0;
+    double x = value;
+    while (x != truncatedToInt32(x) && decimals < 6) {
+        x *= 10;
+        ++decimals;
+    }
+    return fillDecimals(theFactors().at(u), decimals, value);
+}
+
+bool Rule::checkOnce() const
+{
+    return type() == AgeRule && m_maxAge > CheckOnceLimit;
+}
+
+std::shared_ptr<Rule> Rule::copy() const
+{
+    auto rule = std::make_shared<Rule>();
+    rule->m_data = m_data;
+    return rule;
+}
+
+bool Rule::diff(const Rule &other) const
+{
+    const PlistDictionary &theirs = other.m_data;
+    if (qint64(isEnabled()) != Values::toInt(theirs.value(TheEnabledKey)))
+        return true;
+    const qint64 kind = type();
+    if (kind != Values::toInt(theirs.value(TheTypeKey)))
+        return true;
+    if (kind == AgeRule) {
+        // A value that is not a number differs from everything, itself included.
+        if (!(Values::toDouble(m_data.value(TheTimeValueKey)) ==
+              Values::toDouble(theirs.value(TheTimeValueKey))))
+            return true;
+        return Values::toInt(m_data.value(TheTimeUnitKey)) != Values::toInt(theirs.value(TheTimeUnitKey));
+    }
+    if (kind == NameRule) {
+        if (Values::toString(m_data.value(TheNameKey)) != Values::toString(theirs.value(TheNameKey)))
+            return true;
+        if (Values::toInt(m_data.value(ThePartKey)) != Values::toInt(theirs.value(ThePartKey)))
+            return true;
+        return Values::toInt(m_data.value(TheInvertKey)) != Values::toInt(theirs.value(TheInvertKey));
+    }
+    return false;
+}
+
+void Rule::encodeWithCoder(KeyedArchiver &coder) const
+{
+    coder.encodeObject(m_data, RuleDataCoderKey);
+}
+
+std::shared_ptr<Rule> Rule::decode(KeyedUnarchiver &coder)
+{
+    return withData(coder.decodeDictionary(RuleDataCoderKey));
+}
