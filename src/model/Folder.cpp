@@ -6,6 +6,7 @@
 #include "Keys.h"
 #include "Paths.h"
 #include "Texts.h"
+#include "Trash.h"
 #include "Values.h"
 
 #include <QLocale>
@@ -46,6 +47,11 @@ std::shared_ptr<Folder> Folder::withPath(const QString &path, const QString &hom
     folder->setDate(QDateTime::currentDateTimeUtc(), TheTypeKey);
     folder->update();
     return folder;
+}
+
+QString Folder::trash()
+{
+    return Trash::homeTrash();
 }
 
 QString Folder::path() const

@@ -33,6 +33,9 @@ public:
     // alias made relative to home.
     static std::shared_ptr<Folder> withPath(const QString &path, const QString &home);
 
+    // The user's Trash folder (theTrash), made when missing; empty when it cannot be.
+    static QString trash();
+
     PlistDictionary &data() { return m_data; }
     const PlistDictionary &data() const { return m_data; }
     const PlistDictionary &show() const { return m_show; }

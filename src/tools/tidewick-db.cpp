@@ -2,9 +2,14 @@
 //
 //   tidewick-db dump [--raw] FILE                 any property list or keyed archive, types shown
 //   tidewick-db convert --xml|--binary IN OUT     between the two property-list formats
+//   tidewick-db show FILE                         the folder database as the application describes it
+//   tidewick-db check FILE                        whether the folder database can be read
 //
 // Exits 0 on success, 1 when a file cannot be read or written, 2 on a usage error.
 
+#include "Database.h"
+#include "Keys.h"
+#include "Paths.h"
 #include "Plist.h"
 #include "PlistPrinter.h"
 
@@ -39,6 +44,11 @@ QString usage()
                           "  tidewick-db convert --xml|--binary [--force] IN OUT\n"
                           "      Convert a property list to XML or binary. OUT is not replaced when it\n"
                           "      exists, unless --force is given.\n"
+                          "  tidewick-db show FILE\n"
+                          "      Describe each watched folder of a folder database: its path, whether it\n"
+                          "      is on, its rules, its description and how many items it holds.\n"
+                          "  tidewick-db check FILE\n"
+                          "      Read a folder database and say whether it is sound.\n"
                           "  tidewick-db --help | --version\n");
 }
 
@@ -108,6 +118,66 @@ int convert(const QStringList &args)
     return Success;
 }
 
+QString describe(const Database::Folders &folders)
+{
+    QString out;
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const Folder &folder = *folders.at(i);
+        out += QStringLiteral("Folder %1: %2\n").arg(i + 1).arg(folder.path());
+        out += QStringLiteral("  On: %1\n")
+                   .arg(folder.isEnabled() ? QStringLiteral("yes") : QStringLiteral("no"));
+        for (const std::shared_ptr<Rule> &rule : folder.rules()) {
+            out += QStringLiteral("  Rule: %1%2\n")
+                       .arg(rule->info(), rule->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        }
+        const QString moveTo = folder.show().value(TheMoveToFolderKey).toString();
+        if (!moveTo.isEmpty())
+            out += QStringLiteral("  %1\n").arg(moveTo);
+        out += QStringLiteral("  Items: %1\n")
+                   .arg(folder.items() ? folder.show().value(TheCountKey).toString()
+                                       : QStringLiteral("not yet checked"));
+        for (const QString &line : folder.info().split(u'\n', Qt::SkipEmptyParts))
+            out += QStringLiteral("  | %1\n").arg(line);
+        out += u'\n';
+    }
+    if (folders.isEmpty())
+        out += QStringLiteral("The folder list is empty.\n");
+    return out;
+}
+
+int showOrCheck(const QString &command, const QStringList &args)
+{
+    if (args.size() != 1) {
+        printError(QStringLiteral("%1 needs exactly one file.\n").arg(command) + usage());
+        return UsageError;
+    }
+    const QString &path = args.first();
+    // Folders are looked for relative to the home folder, as the application does; the file
+    // itself is only read.
+    const Result<Database::Contents> contents = Database::readFile(path, Paths::home());
+    if (!contents) {
+        printError(QStringLiteral("%1: %2").arg(path, contents.error()));
+        return Failure;
+    }
+    if (command == QStringLiteral("show")) {
+        printOut(describe(contents->folders));
+        return Success;
+    }
+    qsizetype items = 0;
+    qsizetype lost = 0;
+    for (const std::shared_ptr<Folder> &folder : contents->folders) {
+        items += folder->items() ? folder->items()->size() : 0;
+        lost += QFileInfo(folder->path()).isDir() ? 0 : 1;
+    }
+    printOut(QStringLiteral("%1: a sound folder database with %2 folders and %3 items")
+                 .arg(path)
+                 .arg(contents->folders.size())
+                 .arg(items));
+    printOut(lost ? QStringLiteral("; %1 of the folders cannot be found.\n").arg(lost)
+                  : QStringLiteral(".\n"));
+    return Success;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -135,6 +205,8 @@ int main(int argc, char *argv[])
         return dump(args);
     if (command == QStringLiteral("convert"))
         return convert(args);
+    if (command == QStringLiteral("show") || command == QStringLiteral("check"))
+        return showOrCheck(command, args);
     printError(QStringLiteral("unknown command \"%1\".\n").arg(command) + usage());
     return UsageError;
 }

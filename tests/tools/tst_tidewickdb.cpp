@@ -216,6 +216,46 @@ private slots:
         QVERIFY(Plist::readFile(keep.fileName()).ok());
     }
 
+    void showDescribesAFolderDatabase()
+    {
+        qputenv("TZ", "UTC");
+        const QString path = QStringLiteral(TIDEWICK_TEST_DATA "/database/legacy.data");
+        const Run run = runTool({QStringLiteral("show"), path});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(
+            run.out.contains(QStringLiteral("Folder 2: /Users/someone/Desktop/Ablage\n  On: no\n"
+                                            "  Rule: Not modified for 2.5 days\n  Items: not yet checked\n")),
+            qPrintable(run.out));
+        QVERIFY(run.out.contains(
+            QStringLiteral("  Rule: Name ends with '.tmp'\n  Rule: Not modified for 1 check (off)\n"
+                           "  Moved To Old Stuff\n  Items: 0 items\n")));
+        QVERIFY(run.out.contains(
+            QStringLiteral("  | Items inside the Gone folder will be removed if they were not "
+                           "modified for Always.")));
+        QVERIFY(run.out.contains(QStringLiteral("checked at 14:05 on Tuesday, 03 April 2007")));
+
+        const Run check = runTool({QStringLiteral("check"), path});
+        QCOMPARE(check.exitCode, 0);
+        QVERIFY2(check.out.contains(QStringLiteral("a sound folder database with 4 folders and 2 items")),
+                 qPrintable(check.out));
+    }
+
+    void checkRefusesADamagedDatabase()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("not a database.data"));
+        const PlistValue notAnArchive = PlistValue::array({PlistValue::string(QStringLiteral("x"))});
+        QVERIFY(Plist::writeFile(path, notAnArchive, Plist::Format::Binary).ok());
+        for (const QString &command : {QStringLiteral("check"), QStringLiteral("show")}) {
+            const Run run = runTool({command, path});
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.startsWith(QStringLiteral("tidewick-db: ") + path + QStringLiteral(": ")),
+                     qPrintable(run.err));
+        }
+        const Run run = runTool({QStringLiteral("check"),
+                                 QStringLiteral(TIDEWICK_TEST_DATA "/database/make_database_fixtures.py")});
+        QCOMPARE(run.exitCode, 1);
+    }
+
     void usageErrors_data()
     {
         QTest::addColumn<QStringList>("args");
