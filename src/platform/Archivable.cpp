@@ -1,0 +1,6 @@
+#include "Archivable.h"
+
+QStringList Archivable::classHierarchy() const
+{
+    return {className(), QStringLiteral("NSObject")};
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "ArchiveClassRegistry.h"
+#include "ArchiveObject.h"
+#include "PlistValue.h"
+#include "Result.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Reads keyed archives in Foundation's NSKeyedArchiver layout (see KeyedArchiver), binary or XML,
+// with UIDs either as such or as {"CF$UID": n} dictionaries (how XML archives write them).
+//
+// Foundation's classes come back as ArchiveObject values (arrays and dictionaries of either
+// mutability, strings and data also in their object forms "NS.string" and "NS.data", dates,
+// NSNull); the program's records through the factories of an ArchiveClassRegistry. Each object of
+// the archive is decoded once: an object referred to twice comes back as the same object.
+//
+// A damaged archive answers an error that says what is wrong, never a crash or a hang: wrong
+// layout, references out of range or to objects still being decoded (reference cycles), nesting
+// deeper than MaxDepth, unknown classes, values of the wrong type.
+class KeyedUnarchiver
+{
+public:
+    // Objects may nest at most this deep.
+    static constexpr int MaxDepth = 512;
+
+    // The root object (under "root" in "$top") of an archive.
+    static Result<ArchiveObject> unarchive(const PlistValue &archive, const ArchiveClassRegistry &registry);
+    static Result<ArchiveObject> unarchive(const QByteArray &bytes, const ArchiveClassRegistry &registry);
+    static Result<ArchiveObject> unarchiveFile(const QString &path, const ArchiveClassRegistry &registry);
+
+    // An unarchiver positioned on the archive's "$top"; a layout error shows as hasFailed().
+    // The registry is used, not copied: it must outlive the unarchiver.
+    KeyedUnarchiver(const PlistValue &archive, const ArchiveClassRegistry &registry);
+    ~KeyedUnarchiver();
+    KeyedUnarchiver(const KeyedUnarchiver &) = delete;
+    KeyedUnarchiver &operator=(const KeyedUnarchiver &) = delete;
+
+    // The decoding calls read the keys of the object being decoded (in a factory) or of "$top".
+    // A key that is absent answers nil, 0, false or empty. A value of the wrong type fails the
+    // whole archive (see failWithError()) and answers the same neutral values, so a factory can
+    // decode all its keys and check for failure once.
+    bool containsValue(const QString &key) const;
+    ArchiveObject decodeObject(const QString &key);
+    // An object made of plain values only (a record's data dictionary, for instance).
+    PlistValue decodePlist(const QString &key);
+    // A dictionary of plain values; nil answers an empty dictionary.
+    PlistDictionary decodeDictionary(const QString &key);
+    // An array of records of type T; nil answers an empty list.
+    template <typename T>
+    QList<std::shared_ptr<T>> decodeRecords(const QString &key)
+    {
+        const ArchiveObject object = decodeObject(key);
+        if (object.isNull())
+            return {};
+        bool ok = false;
+        QList<std::shared_ptr<T>> records = object.recordsAs<T>(&ok);
+        if (!object.isArray() || !ok)
+            failWithError(wrongTypeMessage(key, QStringLiteral("an array of records")));
+        return records;
+    }
+    // A record of type T; nil answers a null pointer.
+    template <typename T>
+    std::shared_ptr<T> decodeRecord(const QString &key)
+    {
+        const ArchiveObject object = decodeObject(key);
+        std::shared_ptr<T> record = object.recordAs<T>();
+        if (!object.isNull() && !record)
+            failWithError(wrongTypeMessage(key, QStringLiteral("a record")));
+        return record;
+    }
+    // Bytes stored with KeyedArchiver::encodeBytes() (a data object is taken as well).
+    QByteArray decodeBytes(const QString &key);
+    int decodeInt(const QString &key);
+    qint64 decodeInt64(const QString &key);
+    bool decodeBool(const QString &key);
+    double decodeDouble(const QString &key);
+
+    // The class name of the object being decoded; empty at the top level.
+    QString currentClassName() const { return m_className; }
+
+    // Makes the whole archive fail with message; the first failure is kept.
+    void failWithError(const QString &message);
+    bool hasFailed() const { return m_error.has_value(); }
+    QString error() const { return m_error.value_or(QString()); }
+
+private:
+    const PlistValue *stored(const QString &key) const;
+    ArchiveObject decodeReference(std::uint64_t uid);
+    ArchiveObject decodeStoredObject(std::uint64_t uid);
+    ArchiveObject decodeInstance(std::uint64_t uid, const PlistDictionary &keys, const QStringList &classes);
+    ArchiveObject decodeRecordInstance(std::uint64_t uid, const PlistDictionary &keys,
+                                       const QString &className,
+                                       const ArchiveClassRegistry::Factory &factory);
+    ArchiveObject decodeArrayInstance(std::uint64_t uid, const PlistDictionary &keys);
+    ArchiveObject decodeDictionaryInstance(std::uint64_t uid, const PlistDictionary &keys);
+    std::optional<PlistValue> memberValue(std::uint64_t uid, const PlistDictionary &keys,
+                                          const QStringList &names);
+    std::optional<QStringList> classesOf(std::uint64_t uid, const PlistDictionary &keys);
+    std::optional<std::vector<std::uint64_t>> references(std::uint64_t uid, const PlistDictionary &keys,
+                                                         const QString &key);
+    QString where() const;
+    QString wrongTypeMessage(const QString &key, const QString &expected) const;
+    void failInObject(std::uint64_t uid, const QString &what);
+
+    const ArchiveClassRegistry &m_registry;
+    PlistValue m_archive;
+    const PlistArray *m_objects = nullptr;
+    // The keys the decoding calls read: those of the record being decoded, or "$top" (UID 0).
+    const PlistDictionary *m_keys = nullptr;
+    std::uint64_t m_uid = 0;
+    QString m_className;
+    enum class State : std::uint8_t { Fresh, Decoding, Done };
+    std::vector<State> m_state;
+    std::vector<ArchiveObject> m_decoded;
+    int m_depth = 0;
+    std::optional<QString> m_error;
+};
