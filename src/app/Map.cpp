@@ -1,0 +1,138 @@
+#include "Map.h"
+
+#include "PlistValue.h"
+#include "Settings.h"
+#include "SettingsController.h"
+#include "SettingsKeys.h"
+
+#include <QAbstractItemView>
+#include <QFileInfo>
+
+#include <utility>
+
+Settings *theDef = nullptr;
+
+namespace {
+
+// Starts set and is cleared by the first class initialization.
+bool s_classNeedsInitialization = true;
+
+} // namespace
+
+Map::Map(int &argc, char **argv)
+    : QApplication(argc, argv)
+{ }
+
+Map::~Map()
+{
+    theDef = nullptr;
+}
+
+bool Map::initializeClass(Settings &defaults, SettingsController &controller)
+{
+    if (!s_classNeedsInitialization)
+        return false;
+    s_classNeedsInitialization = false;
+
+    theDef = &defaults;
+    defaults.registerDefaults(registeredDefaults());
+    migratePreviousSettings(defaults);
+    controller.setInitialValues(controllerInitialValues());
+    registerValueTransformers();
+    return true;
+}
+
+void Map::resetClassInitializationForTesting()
+{
+    s_classNeedsInitialization = true;
+    theDef = nullptr;
+}
+
+PlistDictionary Map::registeredDefaults()
+{
+    using namespace SettingsKeys;
+    const auto yes = PlistValue::string(QStringLiteral("YES"));
+    const auto no = PlistValue::string(QStringLiteral("NO"));
+    return {
+        {RunClient, PlistValue::boolean(true)},
+        {OwnCron, PlistValue::boolean(false)},
+        {CustomCron, PlistValue::string(QString())},
+        {ClientInterval, PlistValue::integer(5)},
+        {ShowProgress, yes},
+        {ShowErrors, yes},
+        {DelayProgress, yes},
+        {LogToFile, no},
+        {LogFileName, PlistValue::string(QStringLiteral("~/Library/Logs/Tidewick.log"))},
+        {LogApp, PlistValue::string(QStringLiteral("TextEdit"))},
+        {LogLimit, PlistValue::string(QStringLiteral("7"))},
+        {GrowlMsg, PlistValue::boolean(true)},
+        {RunDay, PlistValue::string(QStringLiteral("15"))},
+        {RunHour, PlistValue::string(QStringLiteral("17"))},
+        {RunMinute, PlistValue::string(QStringLiteral("23"))},
+        {AutoMobile, PlistValue::boolean(false)},
+    };
+}
+
+PlistDictionary Map::controllerInitialValues()
+{
+    PlistDictionary values = registeredDefaults();
+    values.remove(SettingsKeys::DelayProgress);
+    values.insert(SettingsKeys::Warnings, PlistValue::string(QString()));
+    return values;
+}
+
+// The previous version kept its settings in another domain, with the standard schedules counted
+// from 1 instead of 0 and the day of the month under "RunSecond". They are carried over once:
+// when the program's own settings file exists, it has run before and the old domain is left alone.
+void Map::migratePreviousSettings(Settings &defaults)
+{
+    using namespace SettingsKeys;
+    if (QFileInfo::exists(defaults.path()))
+        return;
+    const std::optional<PlistDictionary> previous = defaults.persistentDomainForName(PreviousDomain);
+    if (!previous)
+        return;
+
+    PlistDictionary carried;
+    for (const QLatin1StringView key : {RunClient, ClientInterval, ShowProgress, ShowErrors, LogToFile,
+                                        LogFileName, RunHour, RunMinute, RunSecond}) {
+        if (const PlistValue *value = previous->find(key))
+            carried.insert(key, *value);
+    }
+
+    const qint64 interval = Settings::integerFromValue(carried.value(ClientInterval));
+    if (interval > 1)
+        carried.insert(ClientInterval, PlistValue::integer(interval - 1));
+
+    if (const PlistValue *second = carried.find(RunSecond)) {
+        const PlistValue day = *second;
+        carried.remove(RunSecond);
+        carried.insert(RunDay, day);
+    }
+
+    defaults.setValuesForKeysWithDictionary(carried);
+    // Nobody can be told at this point; a failed write leaves the changes unsaved, and the next
+    // save of the settings tries again.
+    defaults.synchronize();
+}
+
+void Map::registerValueTransformers()
+{
+    // The named value transformers arrive with the user interface; they are registered here,
+    // last in the class initialization, so every window finds them.
+}
+
+QAbstractItemView *Map::list() const
+{
+    return m_list;
+}
+
+void Map::setList(QAbstractItemView *list)
+{
+    m_list = list;
+}
+
+void Map::awakeFromNib()
+{
+    // The folder table's drag types are registered here once the table exists.
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QApplication>
+#include <QLatin1StringView>
+#include <QPointer>
+
+class PlistDictionary;
+class QAbstractItemView;
+class Settings;
+class SettingsController;
+
+// The settings shared by the whole run; set by Map's class initialization and cleared when the
+// application object goes. Code receives the settings it needs where it can instead of
+// reaching for this.
+extern Settings *theDef;
+
+// The application object. Its class initialization prepares the settings before the main window
+// exists; the instance will hold the folder list and its snapshot once the records join it.
+class Map : public QApplication
+{
+    Q_OBJECT
+
+public:
+    // The program's own settings domain (its file is Settings::pathForDomain(DefaultsDomain)) and
+    // the domain the previous version kept its settings in.
+    static constexpr QLatin1StringView DefaultsDomain{"se.fenlow.tidewick"};
+    static constexpr QLatin1StringView PreviousDomain{"com.fenlow.Tidewick"};
+
+    Map(int &argc, char **argv);
+    ~Map() override;
+
+    // Runs once per process, before the main window is built: registers the settings defaults,
+    // carries the previous version's settings over (once, while the program has no settings
+    // file of its own), gives the controller its initial values and registers the value
+    // transformers. Answers false, doing nothing, when it has run before.
+    static bool initializeClass(Settings &defaults, SettingsController &controller);
+    // Lets tests run the class initialization again in the same process.
+    static void resetClassInitializationForTesting();
+
+    // Every registered setting with its default. Several are strings ("YES", "15") that are read
+    // with Settings' Boolean and integer conversions.
+    static PlistDictionary registeredDefaults();
+    // The values the settings controls go back to: the registered defaults without
+    // "DelayProgress", plus an empty "Warnings".
+    static PlistDictionary controllerInitialValues();
+
+    // Called once the main window is built.
+    void awakeFromNib();
+
+    QAbstractItemView *list() const;
+    void setList(QAbstractItemView *list);
+
+private:
+    static void migratePreviousSettings(Settings &defaults);
+    static void registerValueTransformers();
+
+    // The folder table of the main window.
+    QPointer<QAbstractItemView> m_list;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLatin1StringView>
+
+// The keys of the program's settings. Map's class initialization registers their defaults;
+// everything else reads and writes them by these names.
+namespace SettingsKeys {
+
+inline constexpr QLatin1StringView RunClient{"RunClient"};   // checking is enabled
+inline constexpr QLatin1StringView OwnCron{"OwnCron"};       // use CustomCron, not a standard schedule
+inline constexpr QLatin1StringView CustomCron{"CustomCron"}; // the user's own five-field cron schedule
+inline constexpr QLatin1StringView ClientInterval{"ClientInterval"}; // index of the standard schedule, 0-15
+inline constexpr QLatin1StringView ShowProgress{"ShowProgress"};     // the checking client shows its progress
+inline constexpr QLatin1StringView ShowErrors{"ShowErrors"};         // carried over, read by no code here
+inline constexpr QLatin1StringView DelayProgress{"DelayProgress"};   // registered only
+inline constexpr QLatin1StringView LogToFile{"LogToFile"};           // the client writes to LogFileName
+inline constexpr QLatin1StringView LogFileName{"LogFileName"};       // kept with a leading "~"
+inline constexpr QLatin1StringView LogApp{"LogApp"};                 // application that opens the log
+inline constexpr QLatin1StringView LogLimit{"LogLimit"};             // registered only
+inline constexpr QLatin1StringView GrowlMsg{"GrowlMsg"};             // notify when the crontab changes
+inline constexpr QLatin1StringView RunDay{"RunDay"};                 // phase of the standard schedules
+inline constexpr QLatin1StringView RunHour{"RunHour"};
+inline constexpr QLatin1StringView RunMinute{"RunMinute"};
+inline constexpr QLatin1StringView AutoMobile{"AutoMobile"}; // check for a newer version at launch
+
+// Used but not registered.
+inline constexpr QLatin1StringView Home{"Home"};           // bundle path at the last quit
+inline constexpr QLatin1StringView Warnings{"Warnings"};   // the switched-off warnings
+inline constexpr QLatin1StringView RunSecond{"RunSecond"}; // the previous version's name of RunDay
+
+} // namespace SettingsKeys
