@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FolderList.h"
+
 #include <QApplication>
 #include <QLatin1StringView>
 #include <QPointer>
@@ -15,7 +17,7 @@ class SettingsController;
 extern Settings *theDef;
 
 // The application object. Its class initialization prepares the settings before the main window
-// exists; the instance will hold the folder list and its snapshot once the records join it.
+// exists; the instance holds the folder list and its snapshot.
 class Map : public QApplication
 {
     Q_OBJECT
@@ -47,6 +49,10 @@ public:
     // Called once the main window is built.
     void awakeFromNib();
 
+    // The watched folders (the live list and its snapshot), observed by the folder table.
+    FolderList &folderList() { return m_folderList; }
+    const FolderList &folderList() const { return m_folderList; }
+
     QAbstractItemView *list() const;
     void setList(QAbstractItemView *list);
 
@@ -56,4 +62,5 @@ private:
 
     // The folder table of the main window.
     QPointer<QAbstractItemView> m_list;
+    FolderList m_folderList;
 };

@@ -13,6 +13,7 @@
 #include <deque>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace Alias {
@@ -26,19 +27,40 @@ const QString AbsoluteKey = QStringLiteral("absolute");
 const QString DeviceKey = QStringLiteral("device");
 const QString InodeKey = QStringLiteral("inode");
 const QString NameKey = QStringLiteral("name");
+const QString BirthKey = QStringLiteral("birth");
 
+// A folder is the same folder when device and inode agree. File systems reuse the inode numbers
+// of removed files soon, so where the file system records a birth time it must agree as well
+// (birth times are as fine as the kernel's clock tick, a few milliseconds, which a folder removed
+// and another made in its inode within one tick would share).
 struct Identity
 {
     quint64 device = 0;
     quint64 inode = 0;
+    qint64 birthNanoseconds = 0; // 0: not recorded
+
+    bool sameAs(const Identity &other) const
+    {
+        if (device != other.device || inode != other.inode)
+            return false;
+        return birthNanoseconds == 0 || other.birthNanoseconds == 0 ||
+               birthNanoseconds == other.birthNanoseconds;
+    }
 };
 
 std::optional<Identity> directoryIdentity(const QString &path)
 {
-    struct stat st = {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    struct statx st = {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW,
+                STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0 ||
+        !S_ISDIR(st.stx_mode))
         return std::nullopt;
-    return Identity{quint64(st.st_dev), quint64(st.st_ino)};
+    Identity id;
+    id.device = (quint64(st.stx_dev_major) << 32) | st.stx_dev_minor;
+    id.inode = st.stx_ino;
+    if (st.stx_mask & STATX_BTIME)
+        id.birthNanoseconds = qint64(st.stx_btime.tv_sec) * 1000000000 + st.stx_btime.tv_nsec;
+    return id;
 }
 
 bool isDirectory(const QString &path)
@@ -86,7 +108,7 @@ QString searchBelow(const QString &start, const Identity &wanted, const SearchLi
             const std::optional<Identity> id = directoryIdentity(child);
             if (!id || id->device != wanted.device)
                 continue;
-            if (id->inode == wanted.inode) {
+            if (id->sameAs(wanted)) {
                 ::closedir(handle);
                 return child;
             }
@@ -193,6 +215,8 @@ QByteArray create(const QString &path, const QString &home)
     if (const std::optional<Identity> id = directoryIdentity(absolute)) {
         dict.append(DeviceKey, PlistValue::unsignedInteger(id->device));
         dict.append(InodeKey, PlistValue::unsignedInteger(id->inode));
+        if (id->birthNanoseconds != 0)
+            dict.append(BirthKey, PlistValue::integer(id->birthNanoseconds));
     }
     dict.append(NameKey, PlistValue::string(QFileInfo(absolute).fileName()));
     const Result<QByteArray> bytes = BinaryPlist::write(PlistValue::dictionary(dict));
@@ -233,10 +257,11 @@ Resolution resolve(const QByteArray &bytes, const QString &storedPath, const QSt
 
     const QString recorded = joined(cleanHome, dict.value(RelativeKey).toString());
     const bool hasIdentity = dict.contains(DeviceKey) && dict.contains(InodeKey);
-    const Identity wanted{dict.value(DeviceKey).toUInt64(), dict.value(InodeKey).toUInt64()};
+    const Identity wanted{dict.value(DeviceKey).toUInt64(), dict.value(InodeKey).toUInt64(),
+                          dict.value(BirthKey).toInt64()};
 
     const std::optional<Identity> here = directoryIdentity(recorded);
-    if (here && (!hasIdentity || (here->device == wanted.device && here->inode == wanted.inode)))
+    if (here && (!hasIdentity || here->sameAs(wanted)))
         return foundAt(recorded, hasIdentity ? Resolution::Outcome::Unchanged : Resolution::Outcome::Updated);
 
     if (hasIdentity) {

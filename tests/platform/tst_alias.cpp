@@ -143,7 +143,10 @@ private slots:
         QVERIFY(mkpath(folder));
         const QByteArray bytes = Alias::create(folder, home);
         QVERIFY(QDir().rmdir(folder));
-        QVERIFY(mkpath(home + QStringLiteral("/placeholder"))); // keeps the inode from coming back
+        // The file system hands the freed inode to the next folder made. Its birth time tells it
+        // apart, at the resolution of the kernel's clock tick.
+        QTest::qSleep(30);
+        QVERIFY(mkpath(home + QStringLiteral("/placeholder")));
         QVERIFY(mkpath(folder));
         const Alias::Resolution r = Alias::resolve(bytes, folder, home);
         QCOMPARE(r.outcome, Alias::Resolution::Outcome::Updated);
