@@ -12,3 +12,13 @@ endfunction()
 set(TIDEWICK_HOME_PAGE "https://tidewick.fenlow.se/" CACHE STRING "The maker's home page (ends in /)")
 set(TIDEWICK_SUPPORT_ADDRESS "support@fenlow.se" CACHE STRING "The support e-mail address")
 configure_file(${PROJECT_SOURCE_DIR}/resources/Info.plist.in ${TIDEWICK_BUNDLE_DIR}/Contents/Info.plist @ONLY)
+
+# The notification texts and the icon that notifications (and the desktop) show. Copied at
+# configure time; CMake configures again when either file changes.
+configure_file(${PROJECT_SOURCE_DIR}/resources/growl.plist ${TIDEWICK_BUNDLE_RESOURCES}/growl.plist COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/resources/tidewick.svg ${TIDEWICK_BUNDLE_RESOURCES}/tidewick.svg COPYONLY)
+
+# The launcher the crontab's schedule line names to start the checking client inside the user's
+# desktop session (resources/launch-client.sh).
+configure_file(${PROJECT_SOURCE_DIR}/resources/launch-client.sh ${TIDEWICK_BUNDLE_RESOURCES}/launch-client COPYONLY
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

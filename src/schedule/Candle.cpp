@@ -1,0 +1,227 @@
+#include "Candle.h"
+
+#include "VCronos.h"
+
+#include <Paths.h>
+#include <Settings.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+const QString Candle::DefaultCrontabCommand = u"/usr/bin/crontab"_s;
+const QString Candle::MarkerLine =
+    u"## Attention! The following line is automatically updated by Tidewick:"_s;
+
+namespace {
+
+const QString GrowlMsgKey = u"GrowlMsg"_s;
+const QString EscapedClientName = u"Tidewick\\ Client.app"_s;
+const QString HiddenClientName = u"Mirefall"_s;
+
+// Characters that neither the shell nor cron give a meaning of their own. Everything else in
+// the ASCII range gets a backslash; "%" needs it for cron, which otherwise turns it into a line
+// break, and drops the backslash again before the shell sees the command.
+bool isPlain(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 0x80)
+        return true;
+    if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9'))
+        return true;
+    return u == u'_' || u == u'.' || u == u'/' || u == u'-' || u == u'+' || u == u',' || u == u':' ||
+           u == u'@';
+}
+
+// A crontab line ends at a newline, and the shell cannot take a line break out of a backslash;
+// a NUL would cut the line short.
+bool breaksLine(const QString &text)
+{
+    return text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar(0));
+}
+
+} // namespace
+
+Candle::Candle(const Settings &settings)
+    : m_settings(settings)
+    , m_bundlePath(defaultBundlePath())
+    , m_crontab(DefaultCrontabCommand)
+{ }
+
+QString Candle::defaultBundlePath()
+{
+    if (!QCoreApplication::instance())
+        return {};
+    // Tidewick.app/Contents/MacOS/Tidewick
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + u"/../.."_s);
+}
+
+QString Candle::launcherPath(const QString &bundlePath)
+{
+    return bundlePath + u"/Contents/Resources/launch-client"_s;
+}
+
+std::optional<QString> Candle::exe(const QString &program, const QStringList &arguments,
+                                   std::chrono::milliseconds timeout)
+{
+    Task::Options options;
+    options.timeout = timeout;
+    const Task::Outcome outcome = Task::run(program, arguments, options);
+    if (outcome.output.isEmpty())
+        return std::nullopt;
+    return QString::fromUtf8(outcome.output);
+}
+
+Task::Outcome Candle::runCrontab(const QStringList &arguments, const QByteArray &input) const
+{
+    Task::Options options;
+    options.input = input;
+    options.keepErrorOutput = true;
+    options.timeout = m_timeout;
+    return Task::run(m_crontab, arguments, options);
+}
+
+Result<QStringList> Candle::read() const
+{
+    const Task::Outcome outcome = runCrontab({u"-l"_s}, {});
+    // A command that ran to its end and wrote nothing means there is no table (Debian's crontab
+    // says so on standard error and exits with 1). One that could not run, or was stopped, tells
+    // nothing about the table.
+    if (!outcome.started || !outcome.exitedNormally)
+        return Error{u"The crontab could not be read. "_s + outcome.failureReason(m_crontab)};
+    if (outcome.output.isEmpty())
+        return QStringList{};
+    QString text = QString::fromUtf8(outcome.output);
+    if (text.endsWith(u'\n'))
+        text = text.trimmed();
+    return text.split(u'\n');
+}
+
+Status Candle::save(const QStringList &lines) const
+{
+    if (lines.isEmpty()) {
+        // Debian's crontab -r does not ask; the answer on standard input does no harm where
+        // another crontab does.
+        const Task::Outcome outcome = runCrontab({u"-r"_s}, "y\n");
+        if (outcome.succeeded())
+            return {};
+        // It also fails when there was no table to remove, which is what was asked for.
+        const Result<QStringList> left = read();
+        if (left.ok() && left->isEmpty())
+            return {};
+        return Error{u"The crontab could not be removed. "_s + outcome.failureReason(m_crontab)};
+    }
+
+    QString text = lines.join(u'\n');
+    if (!text.endsWith(u'\n'))
+        text += u'\n';
+    // "-" reads the table from standard input: no temporary file that another user could have
+    // planted a link at.
+    const Task::Outcome outcome = runCrontab({u"-"_s}, text.toUtf8());
+    if (!outcome.succeeded())
+        return Error{u"The crontab could not be written. "_s + outcome.failureReason(m_crontab)};
+    return {};
+}
+
+QString Candle::shellPath(const QString &path)
+{
+    QString escaped;
+    escaped.reserve(path.size() + path.size() / 4);
+    for (const QChar c : path) {
+        if (!isPlain(c))
+            escaped += u'\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+QString Candle::shellLogPath(const QString &path)
+{
+    if (path.startsWith(u"~/"_s))
+        return u"~/"_s + shellPath(path.mid(2));
+    return shellPath(path);
+}
+
+Result<QString> Candle::startCommand(bool hidden, const std::optional<QString> &logPath) const
+{
+    const QString bundle = QDir::cleanPath(QFileInfo(m_bundlePath).absoluteFilePath());
+    if (breaksLine(bundle))
+        return Error{u"The application's folder \"%1\" holds a line break, which a crontab line cannot "
+                     u"hold. Move the application to a folder without one."_s.arg(bundle)};
+    if (hidden)
+        return shellPath(Paths::hiddenClient(bundle));
+
+    QString command = shellPath(launcherPath(bundle)) + u' ' + shellPath(Paths::clientBundle(bundle));
+    if (logPath && !logPath->isEmpty()) {
+        if (breaksLine(*logPath))
+            return Error{u"The log file's name holds a line break, which a crontab line cannot hold. "
+                         u"Choose another log file."_s};
+        command += u" >/dev/null 2>>"_s + shellLogPath(*logPath);
+    } else {
+        command += u" >/dev/null 2>&1"_s;
+    }
+    return command;
+}
+
+Status Candle::custom(const QString &schedule, bool hidden, const std::optional<QString> &logPath)
+{
+    if (breaksLine(schedule))
+        return Error{u"The custom schedule holds a line break, so nothing was written into the crontab. "
+                     u"A schedule is one line of five fields."_s};
+    const Result<QString> command = startCommand(hidden, logPath);
+    if (!command)
+        return Error{command.error()};
+    Result<QStringList> lines = read();
+    if (!lines)
+        return Error{lines.error()};
+    lines->append(MarkerLine);
+    lines->append(schedule + u'\t' + *command);
+    if (Status saved = save(*lines); !saved)
+        return saved;
+    notify(InstalledMessage);
+    return {};
+}
+
+Status Candle::install(qint64 index, bool hidden, const std::optional<QString> &logPath)
+{
+    const std::optional<QString> schedule = VCronos(m_settings).scheduleForIndex(index);
+    if (!schedule)
+        return Error{
+            u"There is no standard schedule number %1, so nothing was written into the crontab."_s.arg(
+                index)};
+    return custom(*schedule, hidden, logPath);
+}
+
+QStringList Candle::withoutOwnLines(const QStringList &lines)
+{
+    QStringList kept;
+    kept.reserve(lines.size());
+    for (const QString &line : lines) {
+        if (line.contains(EscapedClientName) || line.endsWith(HiddenClientName) || line == MarkerLine)
+            continue;
+        kept.append(line);
+    }
+    return kept;
+}
+
+Status Candle::uninstall()
+{
+    const Result<QStringList> lines = read();
+    if (!lines)
+        return Error{lines.error()};
+    const QStringList kept = withoutOwnLines(*lines);
+    if (kept.size() != lines->size()) {
+        if (Status saved = save(kept); !saved)
+            return saved;
+    }
+    notify(RemovedMessage);
+    return {};
+}
+
+void Candle::notify(int number) const
+{
+    if (m_notifier && m_settings.boolForKey(GrowlMsgKey))
+        m_notifier(number);
+}

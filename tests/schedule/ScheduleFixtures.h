@@ -1,0 +1,77 @@
+#pragma once
+
+// Helpers shared by the scheduling tests: a temporary home folder with the settings the
+// schedules read, and small file utilities.
+
+#include "Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace ScheduleFixtures {
+
+// The defaults the application registers for the settings the scheduling layer reads.
+inline void registerDefaults(Settings &settings)
+{
+    using namespace Qt::StringLiterals;
+    settings.registerDefaults({
+        {u"RunMinute"_s, PlistValue::string(u"23"_s)},
+        {u"RunHour"_s, PlistValue::string(u"17"_s)},
+        {u"RunDay"_s, PlistValue::string(u"15"_s)},
+        {u"GrowlMsg"_s, PlistValue::boolean(true)},
+    });
+}
+
+// A temporary HOME (and XDG folders) with a settings store in it; nothing touches the real home.
+class TempHome
+{
+public:
+    TempHome()
+    {
+        if (!m_dir.isValid())
+            return;
+        qputenv("HOME", QFile::encodeName(m_dir.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral(".config"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral(".local/share"))));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral(".cache"))));
+        m_settings = std::make_unique<Settings>(m_dir.filePath(QStringLiteral("settings.plist")));
+        registerDefaults(*m_settings);
+    }
+
+    bool isValid() const { return m_dir.isValid() && m_settings; }
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    Settings &settings() { return *m_settings; }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Settings> m_settings;
+};
+
+inline bool writeFile(const QString &path, const QByteArray &bytes, bool executable = false)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    if (executable)
+        return file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                   QFileDevice::ExeOther);
+    return true;
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace ScheduleFixtures
