@@ -56,6 +56,13 @@ PlistValue PlistValue::string(const QString &value)
     return v;
 }
 
+PlistValue PlistValue::string(QString &&value)
+{
+    PlistValue v;
+    v.m_value = std::move(value);
+    return v;
+}
+
 PlistValue PlistValue::date(double secondsSince2001)
 {
     PlistValue v;
@@ -72,6 +79,13 @@ PlistValue PlistValue::data(const QByteArray &value)
 {
     PlistValue v;
     v.m_value = value;
+    return v;
+}
+
+PlistValue PlistValue::data(QByteArray &&value)
+{
+    PlistValue v;
+    v.m_value = std::move(value);
     return v;
 }
 

@@ -45,9 +45,11 @@ public:
     static PlistValue unsignedInteger(std::uint64_t value, std::uint8_t width = 8);
     static PlistValue real(double value, bool singlePrecision = false);
     static PlistValue string(const QString &value);
+    static PlistValue string(QString &&value);
     static PlistValue date(double secondsSince2001);
     static PlistValue dateTime(const QDateTime &value);
     static PlistValue data(const QByteArray &value);
+    static PlistValue data(QByteArray &&value);
     static PlistValue array(PlistArray value = {});
     static PlistValue dictionary(PlistDictionary value);
     static PlistValue emptyDictionary();
@@ -124,6 +126,11 @@ public:
 
     PlistDictionary() = default;
     PlistDictionary(std::initializer_list<Entry> entries);
+    // Takes the entries as they are, for readers that build them in place; the keys must be
+    // distinct.
+    explicit PlistDictionary(std::vector<Entry> &&entries)
+        : m_entries(std::move(entries))
+    { }
 
     qsizetype size() const { return qsizetype(m_entries.size()); }
     bool isEmpty() const { return m_entries.empty(); }

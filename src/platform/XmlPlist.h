@@ -9,10 +9,15 @@
 namespace XmlPlist {
 
 // Reads an XML property list. Malformed input answers an error naming the line and what is wrong.
+// Integers may be decimal or "0x" hexadecimal, up to UINT64_MAX; reals may be "nan" and "inf";
+// a "CF$UID" dictionary stays a dictionary. Containers nest at most BinaryPlist::MaxDepth deep.
 Result<PlistValue> read(const QByteArray &bytes);
 
-// Writes value as an XML property list with the usual header and tab indentation. UIDs, which
-// have no XML element, are written as Foundation does: a dictionary with the key "CF$UID".
+// Writes value as an XML property list with the usual header and tab indentation, as
+// Foundation lays it out (base64 lines as wide as Foundation makes them). UIDs, which have no
+// XML element, are written as Foundation does: a dictionary with the key "CF$UID". Reals are
+// written in the shortest form that reads back to the same double; dates in whole seconds.
+// Fails for a null value and for text with control characters, which XML cannot hold.
 Result<QByteArray> write(const PlistValue &value);
 
 } // namespace XmlPlist

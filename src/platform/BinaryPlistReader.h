@@ -1,0 +1,106 @@
+#pragma once
+
+#include "BinaryPlist.h"
+#include "BinaryPlistFormat.h"
+#include "PlistValue.h"
+#include "Result.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// Reads one binary property list (see BinaryPlistFormat.h); BinaryPlist::read is the way in.
+// Every offset, count and reference is checked against the data before it is used, so damaged
+// or hostile input answers an error and never reads outside the data or allocates more than the
+// data could justify.
+//
+// Integers read back carry width 8: the file stores the fewest bytes that hold the value, so the
+// C type the value was made from is lost, and Foundation too reads every integer as a 64-bit one.
+class BinaryPlistReader
+{
+public:
+    explicit BinaryPlistReader(const QByteArray &bytes)
+        : m_data(reinterpret_cast<const uchar *>(bytes.constData()))
+        , m_size(bytes.size())
+    { }
+
+    Result<PlistValue> read();
+
+private:
+    // Per object: not read yet; being read (a container whose children are being read); read
+    // once and not kept (a string or data); a dictionary key, whose text is in m_keys; or kept
+    // in m_kept, with the height of its subtree (containers along the deepest path, itself
+    // included) added to Kept.
+    enum State : quint16 { Unvisited = 0, InProgress = 1, SeenOnce = 2, KeptKey = 3, Kept = 4 };
+
+    bool fail(const QString &message)
+    {
+        if (m_error.isEmpty())
+            m_error = message;
+        return false;
+    }
+    bool truncated(std::uint64_t index)
+    {
+        return fail(QStringLiteral("The property list is truncated: object %1 runs past the end of the data.")
+                        .arg(index));
+    }
+    bool badReference(std::uint64_t index)
+    {
+        return fail(QStringLiteral("The property list is damaged: a reference points to object %1, but the "
+                                   "file has only %2 objects.")
+                        .arg(index)
+                        .arg(m_objectCount));
+    }
+    bool tooDeep()
+    {
+        return fail(QStringLiteral("The property list nests containers deeper than %1 levels.")
+                        .arg(BinaryPlist::MaxDepth));
+    }
+    std::uint64_t ref(const uchar *p) const { return BinaryPlistFormat::readUInt(p, m_refSize); }
+    void keep(std::uint64_t index, int height, const PlistValue &value)
+    {
+        m_state[index] = quint16(Kept + height);
+        m_keptIndex[index] = quint32(m_kept.size());
+        m_kept.push_back(value);
+    }
+    quint32 keyId(const QString &key);
+
+    bool objectOffset(std::uint64_t index, qsizetype &offset);
+    bool readCount(std::uint64_t index, qsizetype &pos, std::uint64_t &count);
+    bool readObject(std::uint64_t index, int depth, PlistValue &out, int &height);
+    bool readScalar(std::uint64_t index, qsizetype pos, PlistValue &out);
+    bool readString(std::uint64_t index, qsizetype pos, QString &text);
+    bool readKey(std::uint64_t index, quint32 &id);
+    bool readArray(std::uint64_t index, qsizetype pos, int depth, PlistValue &out, int &height);
+    bool readDictionary(std::uint64_t index, qsizetype pos, int depth, PlistValue &out, int &height);
+
+    const uchar *m_data;
+    qsizetype m_size;
+    qsizetype m_end = 0; // the trailer's start, then the objects' end: they lie in [HeaderSize, m_end)
+    int m_refSize = 0;
+    int m_offsetSize = 0;
+    std::uint64_t m_objectCount = 0;
+    std::uint64_t m_offsetTable = 0;
+
+    // Objects may be shared: a dictionary key used a thousand times, two arrays holding the same
+    // child. Containers are kept once read, so a shared one is read once and stays shared, and
+    // a cycle is seen; strings and data are kept once they are met a second time (most are met
+    // once); numbers are cheaper to read again than to keep. The height stored with the state
+    // keeps a shared subtree from exceeding MaxDepth when it is reached again from deeper down.
+    std::vector<quint16> m_state;
+    std::vector<quint32> m_keptIndex; // into m_kept, or into m_keys for a key
+    std::vector<PlistValue> m_kept;
+
+    // Every distinct key text gets an id, however many string objects hold it. A dictionary
+    // finds a duplicate key by its id: m_keyStamp[id] is the serial number of the dictionary
+    // that last used the key, and m_keyEntry[id] its entry there.
+    QHash<QString, quint32> m_keyIds;
+    std::vector<QString> m_keys;
+    std::vector<quint32> m_keyStamp;
+    std::vector<quint32> m_keyEntry;
+    quint32 m_dictionarySerial = 0;
+    QString m_error;
+};

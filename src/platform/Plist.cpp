@@ -1,0 +1,118 @@
+#include "Plist.h"
+
+#include "BinaryPlist.h"
+#include "XmlPlist.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// Files larger than this are refused before they are read: no property list of ours comes
+// near it, and reading one whole would only exhaust memory.
+constexpr qint64 MaxFileSize = qint64(1) << 30;
+
+// An XML document starts with '<' after an optional byte order mark and white space; UTF-16
+// documents are recognised by their byte order mark.
+bool looksLikeXml(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE"))
+        return true;
+    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\n' || bytes[i] == '\r'))
+        ++i;
+    return i < bytes.size() && bytes[i] == '<';
+}
+
+QString displayPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+Error tooLarge(const QString &path)
+{
+    return Error{QStringLiteral("The file “%1” is too large to be a property list (more than 1 GiB).")
+                     .arg(displayPath(path))};
+}
+
+} // namespace
+
+namespace Plist {
+
+Result<PlistValue> read(const QByteArray &bytes)
+{
+    if (BinaryPlist::hasHeader(bytes) || bytes.startsWith("bplist"))
+        return BinaryPlist::read(bytes);
+    if (looksLikeXml(bytes))
+        return XmlPlist::read(bytes);
+    return Error{QStringLiteral("The data is not a property list (neither binary nor XML).")};
+}
+
+Result<PlistValue> readFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Error{QStringLiteral("The file “%1” does not exist.").arg(displayPath(path))};
+    if (info.isDir())
+        return Error{QStringLiteral("“%1” is a folder, not a property list file.").arg(displayPath(path))};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Error{QStringLiteral("The file “%1” could not be opened: %2")
+                         .arg(displayPath(path), file.errorString())};
+    // Read in chunks up to one byte past the limit rather than trusting the size on disk: a
+    // special file reports no size, and a file may grow while it is read.
+    if (info.size() > MaxFileSize)
+        return tooLarge(path);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(info.size()) + (1 << 20));
+    constexpr qsizetype Chunk = 1 << 20;
+    while (true) {
+        const qsizetype before = bytes.size();
+        bytes.resize(before + Chunk);
+        const qint64 got = file.read(bytes.data() + before, Chunk);
+        if (got < 0)
+            return Error{QStringLiteral("The file “%1” could not be read: %2")
+                             .arg(displayPath(path), file.errorString())};
+        bytes.resize(before + qsizetype(got));
+        if (got == 0)
+            break;
+        if (bytes.size() > MaxFileSize)
+            return tooLarge(path);
+    }
+
+    Result<PlistValue> value = read(bytes);
+    if (!value)
+        return Error{
+            QStringLiteral("The file “%1” could not be read. %2").arg(displayPath(path), value.error())};
+    return value;
+}
+
+Result<QByteArray> write(const PlistValue &value, Format format)
+{
+    return format == Format::Binary ? BinaryPlist::write(value) : XmlPlist::write(value);
+}
+
+Status writeFile(const QString &path, const PlistValue &value, Format format)
+{
+    const Result<QByteArray> bytes = write(value, format);
+    if (!bytes)
+        return Error{bytes.error()};
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Error{QStringLiteral("The file “%1” could not be written: %2")
+                         .arg(displayPath(path), file.errorString())};
+    if (file.write(*bytes) != bytes->size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return Error{QStringLiteral("The file “%1” could not be written: %2").arg(displayPath(path), reason)};
+    }
+    if (!file.commit())
+        return Error{QStringLiteral("The file “%1” could not be saved: %2")
+                         .arg(displayPath(path), file.errorString())};
+    return {};
+}
+
+} // namespace Plist
