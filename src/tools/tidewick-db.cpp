@@ -7,6 +7,7 @@
 //
 // Exits 0 on success, 1 when a file cannot be read or written, 2 on a usage error.
 
+#include "BinaryPlist.h"
 #include "Database.h"
 #include "Keys.h"
 #include "Paths.h"
@@ -78,6 +79,36 @@ int dump(const QStringList &args)
     return Success;
 }
 
+// XML has no element for a keyed archive's references: they are written as {"CF$UID": n}. Going
+// back to binary, such a dictionary inside a keyed archive becomes a reference again, as
+// Foundation's own reader makes it.
+PlistValue restoreReferences(const PlistValue &value, int depth = 0)
+{
+    if (depth > BinaryPlist::MaxDepth)
+        return value;
+    if (value.isDictionary()) {
+        const PlistDictionary &dict = value.toDictionary();
+        if (dict.size() == 1) {
+            const PlistValue *n = dict.find(QStringLiteral("CF$UID"));
+            if (n && n->isInteger() && !(n->integerValue().isUnsigned == false && n->toInt64() < 0))
+                return PlistValue::uid(n->toUInt64());
+        }
+        PlistDictionary out;
+        out.reserve(dict.size());
+        for (const auto &[key, child] : dict)
+            out.append(key, restoreReferences(child, depth + 1));
+        return PlistValue::dictionary(std::move(out));
+    }
+    if (value.isArray()) {
+        PlistArray out;
+        out.reserve(value.toArray().size());
+        for (const PlistValue &child : value.toArray())
+            out.append(restoreReferences(child, depth + 1));
+        return PlistValue::array(std::move(out));
+    }
+    return value;
+}
+
 int convert(const QStringList &args)
 {
     std::optional<Plist::Format> format;
@@ -110,7 +141,10 @@ int convert(const QStringList &args)
         printError(QStringLiteral("%1: the file exists already; give --force to replace it.").arg(out));
         return Failure;
     }
-    const Status written = Plist::writeFile(out, *plist, *format);
+    const bool archive = PlistPrinter::isKeyedArchive(*plist);
+    const PlistValue converted =
+        (archive && *format == Plist::Format::Binary) ? restoreReferences(*plist) : *plist;
+    const Status written = Plist::writeFile(out, converted, *format);
     if (!written) {
         printError(QStringLiteral("%1: %2").arg(out, written.error()));
         return Failure;
