@@ -22,3 +22,21 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/tidewick.svg ${TIDEWICK_BUNDLE_RE
 # desktop session (resources/launch-client.sh).
 configure_file(${PROJECT_SOURCE_DIR}/resources/launch-client.sh ${TIDEWICK_BUNDLE_RESOURCES}/launch-client COPYONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The names of the sixteen standard schedules, for the settings window and the "cron" alert.
+configure_file(${PROJECT_SOURCE_DIR}/resources/check.plist ${TIDEWICK_BUNDLE_RESOURCES}/check.plist COPYONLY)
+
+# The help book: one HTML page per help number (503.html ...) plus index.html, shown in the
+# desktop's browser or Tidewick's help window. Copied at build time so edits show up without a
+# new configure run.
+file(GLOB TIDEWICK_HELP_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/help/*)
+set(TIDEWICK_HELP_OUTPUTS)
+foreach(page ${TIDEWICK_HELP_FILES})
+  get_filename_component(name ${page} NAME)
+  set(output ${TIDEWICK_BUNDLE_RESOURCES}/help/${name})
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page} ${output}
+    DEPENDS ${page} COMMENT "Copying help page ${name}" VERBATIM)
+  list(APPEND TIDEWICK_HELP_OUTPUTS ${output})
+endforeach()
+add_custom_target(tidewick_help ALL DEPENDS ${TIDEWICK_HELP_OUTPUTS})
