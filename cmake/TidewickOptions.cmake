@@ -15,3 +15,12 @@ if(TIDEWICK_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(tidewick_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# The fuzzing build: coverage instrumentation for libFuzzer plus ASan and UBSan on every target,
+# so the code under test (tidewick_platform) is instrumented, not only the fuzz target. The fuzz
+# targets add -fsanitize=fuzzer at link time for libFuzzer's main().
+if(TIDEWICK_FUZZ)
+  target_compile_options(tidewick_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(tidewick_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -20,9 +20,18 @@ bool looksLikeXml(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE"))
         return true;
-    qsizetype i = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\n' || bytes[i] == '\r'))
-        ++i;
+    // The XML reader passes over byte-order marks and white space before the first element, as
+    // many as there are; so does this test, or a file the reader takes would be refused here.
+    qsizetype i = 0;
+    for (;;) {
+        if (bytes.mid(i, 3) == "\xEF\xBB\xBF")
+            i += 3;
+        else if (i < bytes.size() &&
+                 (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\n' || bytes[i] == '\r'))
+            ++i;
+        else
+            break;
+    }
     return i < bytes.size() && bytes[i] == '<';
 }
 

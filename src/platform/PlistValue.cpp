@@ -292,7 +292,11 @@ bool PlistValue::operator==(const PlistValue &other) const
         return a == b || (std::isnan(a) && std::isnan(b));
     }
     case Type::String: return std::get<QString>(m_value) == std::get<QString>(other.m_value);
-    case Type::Date: return std::get<Date>(m_value).seconds == std::get<Date>(other.m_value).seconds;
+    case Type::Date: {
+        const double a = std::get<Date>(m_value).seconds;
+        const double b = std::get<Date>(other.m_value).seconds;
+        return a == b || (std::isnan(a) && std::isnan(b));
+    }
     case Type::Data: return std::get<QByteArray>(m_value) == std::get<QByteArray>(other.m_value);
     case Type::Array: return toArray() == other.toArray();
     case Type::Dictionary: return toDictionary() == other.toDictionary();
