@@ -1,16 +1,272 @@
 #include "Kong.h"
 
-Kong::Kong(QObject *parent)
+#include "AppPaths.h"
+#include "Bert.h"
+#include "Candle.h"
+#include "FolderList.h"
+#include "Launch.h"
+#include "MainWindowMenus.h"
+#include "OptionsPage.h"
+#include "QuitSheet.h"
+#include "Reservoir.h"
+#include "Settings.h"
+#include "SettingsKeys.h"
+#include "Wolf.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+static_assert(Kong::SaveTag == MainWindowMenus::SaveTag && Kong::RevertTag == MainWindowMenus::RevertTag);
+static_assert(Kong::FirstTabTag == MainWindowMenus::FoldersTabTag &&
+              Kong::ThirdTabTag == MainWindowMenus::OptionsTabTag);
+static_assert(Kong::WarningsCheckBoxTag == OptionsPage::WarningsTag);
+
+namespace {
+
+// Menu items whose commands arrive with the editing commands and the update check; they stay
+// disabled until then.
+bool commandIsAvailable(int tag)
+{
+    switch (tag) {
+    case 201: // home page
+    case 202: // support e-mail
+    case 211: // add a folder
+    case Kong::RevertTag:
+    case 216: // show the folder in the file manager
+    case 217: // remove a folder
+    case 230: // refresh a folder
+        return false;
+    default: return true;
+    }
+}
+
+bool canRun(const QString &command)
+{
+    return QFileInfo(command).isExecutable() || !QStandardPaths::findExecutable(command).isEmpty();
+}
+
+} // namespace
+
+Kong::Kong(const Services &services, QObject *parent)
     : QObject(parent)
-{ }
+    , m_services(services)
+    , m_helpBook(AppPaths::helpFolder(services.bundlePath))
+{
+    Q_ASSERT(services.settings && services.folders && services.bert && services.candle);
+    m_launch = std::make_unique<Launch>(*services.settings, *services.folders, *services.bert);
+    m_launch->setBundlePath(services.bundlePath);
+    m_launch->setTerminate([this] { terminate(); });
+    m_quit = std::make_unique<Quit>(*services.settings, *services.folders, *services.bert, *services.candle);
+    m_quit->setBundlePath(services.bundlePath);
+    m_quit->setScheduleName(services.scheduleName);
+    m_quit->setSave([this] { return save(true); });
+    if (services.helpOpener)
+        m_helpBook.setOpener(services.helpOpener);
+}
+
+Kong::~Kong() = default;
+
+void Kong::setOutlets(const Outlets &outlets)
+{
+    m_outlets = outlets;
+    m_launch->setWindow(outlets.main);
+    m_quit->setWindow(outlets.main);
+}
 
 void Kong::awakeFromNib()
 {
-    // The observer of "WarningsChanged" is installed here once the settings controls exist.
+    Bert *bert = m_services.bert;
+    connect(bert, &Bert::warningsChanged, this, &Kong::notify);
+    connect(&bert->warnings(), &Reservoir::changed, this, &Kong::notify);
+    connect(this, &Kong::warningsChanged, this, &Kong::notify);
+    connect(bert, &Bert::helpRequested, this, &Kong::helpNumber);
 }
 
 void Kong::applicationDidFinishLaunching()
 {
-    // The launch sequence (loading the folder list, removing the crontab lines, the moved-
-    // application check and the quiet update check) arrives with a later change.
+    if (m_stage != Stage::Starting)
+        return;
+    m_stage = Stage::Loading;
+    emit warningsChanged();
+
+    m_launch->readDB();
+    if (m_stage == Stage::Ending)
+        return;
+    m_launch->offerKeptEdits();
+    emit folderListStateChanged();
+    if (m_stage == Stage::Ending)
+        return;
+
+    if (!m_services.notifier)
+        m_wolf = std::make_unique<Wolf>(AppPaths::resourcesDir(m_services.bundlePath));
+    m_services.candle->setNotifier([this](int number) {
+        if (m_services.notifier)
+            m_services.notifier(number);
+        else if (m_wolf)
+            m_wolf->howl(unsigned(number));
+    });
+    takeScheduleOutOfCron();
+    m_stage = Stage::Running;
+
+    m_launch->checkMovedApplication();
+    if (m_stage == Stage::Ending)
+        return;
+    if (m_services.settings->boolForKey(SettingsKeys::AutoMobile))
+        emit quietUpdateCheckRequested();
+}
+
+// The checking client must not run while the folder list is being edited: its lines leave the
+// crontab until the quit writes them again.
+void Kong::takeScheduleOutOfCron()
+{
+    Candle &candle = *m_services.candle;
+    const Status removed = candle.uninstall();
+    // Without a crontab command nobody can have written the lines, so there is nothing to warn of.
+    if (removed || !canRun(candle.crontabCommand()))
+        return;
+    m_services.bert->alertMessage(
+        tr("Tidewick could not take its schedule out of the cron table."),
+        removed.error() + u"\n\n" +
+            tr("While Tidewick is open, the checking client may still be started on its schedule."),
+        std::nullopt, std::nullopt, 503, m_outlets.main, QString());
+}
+
+bool Kong::save(bool write)
+{
+    const bool written = m_launch->save(write);
+    emit folderListStateChanged();
+    return written;
+}
+
+bool Kong::terminate()
+{
+    if (m_stage == Stage::Ending)
+        return true;
+    // Asked to quit again while the first request still waits for an answer.
+    if (m_asking)
+        return false;
+    m_asking = true;
+    const Quit::Reply reply = m_quit->applicationShouldTerminate();
+    bool agreed = reply == Quit::Reply::Now;
+    if (reply == Quit::Reply::Later && m_stage != Stage::Ending) {
+        const int code =
+            m_services.quitSheet ? m_services.quitSheet->runQuitSheet(m_outlets.main) : QuitSheet::Cancel;
+        agreed = m_stage != Stage::Ending && end(code, Quit::QuitSheetContext);
+    }
+    m_asking = false;
+    // The session ended while a question waited: it has handed everything over already.
+    if (m_stage == Stage::Ending)
+        return true;
+    if (!agreed)
+        return false;
+    finish();
+    return true;
+}
+
+void Kong::finish()
+{
+    m_stage = Stage::Ending;
+    m_launch->abandon();
+    m_quit->applicationWillTerminate();
+    emit terminated();
+}
+
+void Kong::endSession()
+{
+    // Alerts that still wait answer at once from now on, and no new one is shown.
+    m_services.bert->setPresenter(nullptr);
+    if (m_stage == Stage::Ending) {
+        // A quit is under way (its notices may be on screen): let it finish without them.
+        emit terminated();
+        return;
+    }
+    const Stage reached = m_stage;
+    m_stage = Stage::Ending;
+    m_launch->abandon();
+    if (reached == Stage::Running) {
+        m_quit->endSessionWithoutQuestions();
+    } else {
+        // The launch had not taken the crontab lines out yet: everything is still as the last
+        // quit left it, and so it stays.
+        m_services.settings->synchronize();
+    }
+    emit terminated();
+}
+
+bool Kong::end(int code, int context)
+{
+    switch (context) {
+    case Quit::QuitSheetContext: return m_quit->quitSheetEnded(code);
+    default: return false;
+    }
+}
+
+void Kong::notify()
+{
+    const Reservoir &warnings = m_services.bert->warnings();
+    const int n = int(warnings.count());
+    const int total = int(warnings.max());
+    if (m_outlets.warn)
+        m_outlets.warn->setChecked(n == 0);
+    if (!m_outlets.wart)
+        return;
+    QString text;
+    if (n == 0)
+        text = tr("None of the %1 messages are suppressed.").arg(total);
+    else if (n == total)
+        text = tr("Right now, all %1 messages are suppressed.").arg(total);
+    else if (n == 1)
+        text = tr("Currently, 1 of %1 messages is suppressed.").arg(total);
+    else
+        text = tr("Currently, %1 of %2 messages are suppressed.").arg(n).arg(total);
+    m_outlets.wart->setText(text);
+}
+
+void Kong::btnx(int tag)
+{
+    switch (tag) {
+    case WarningsCheckBoxTag:
+        if (!m_outlets.warn)
+            return;
+        if (m_outlets.warn->isChecked())
+            m_services.bert->warnings().reset();
+        else
+            m_services.bert->warnings().set();
+        emit warningsChanged();
+        break;
+    default: break;
+    }
+}
+
+void Kong::menu(int tag)
+{
+    switch (tag) {
+    case SaveTag: save(true); break;
+    case FirstTabTag:
+    case SecondTabTag:
+    case ThirdTabTag:
+        if (m_outlets.tabv)
+            m_outlets.tabv->setCurrentIndex(tag - FirstTabTag);
+        break;
+    default: break;
+    }
+}
+
+bool Kong::validateMenuItem(int tag) const
+{
+    if (!commandIsAvailable(tag))
+        return false;
+    if (tag == SaveTag || tag == RevertTag)
+        return m_services.folders->modified();
+    return true;
+}
+
+void Kong::help(const QString &anchor)
+{
+    m_helpBook.open(anchor);
+}
+
+void Kong::helpNumber(int number)
+{
+    help(QString::number(number));
 }

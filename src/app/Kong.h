@@ -1,5 +1,8 @@
 #pragma once
 
+#include "HelpBook.h"
+#include "Quit.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,9 +12,21 @@
 #include <QPointer>
 #include <QTabWidget>
 
-// The application's delegate: it runs the launch sequence and, later, quitting and the checks on
-// the settings fields. Its outlets are the controls of the main window it works with; they stay
-// empty until the main window is built.
+#include <functional>
+#include <memory>
+
+class Bert;
+class Candle;
+class FolderList;
+class Launch;
+class QuitSheet;
+class Settings;
+class Wolf;
+
+// The application's delegate: it runs the launch sequence, saves on request, decides about
+// quitting and hands the schedule over as the program ends, and answers the main window's
+// commands that belong to no list. The deciding is done by Launch and Quit; Kong puts them in
+// order, keeps track of how far the program has come, and reaches the window through its outlets.
 class Kong : public QObject
 {
     Q_OBJECT
@@ -28,18 +43,99 @@ public:
         QPointer<QLabel> wart;    // the text beside it
     };
 
-    explicit Kong(QObject *parent = nullptr);
+    // What Kong works with; everything must outlive it. Tests pass their own alerts, quit sheet,
+    // crontab command and notifier.
+    struct Services
+    {
+        Settings *settings = nullptr;
+        FolderList *folders = nullptr;
+        Bert *bert = nullptr;
+        Candle *candle = nullptr;
+        QuitSheet *quitSheet = nullptr;
+        // The running application bundle ("Tidewick.app").
+        QString bundlePath;
+        // The "Chess" transformer: a schedule index's name.
+        Quit::ScheduleName scheduleName;
+        // Posts a desktop notification by message number. When empty, the launch makes the
+        // notification bridge from the bundle's resources.
+        std::function<void(int)> notifier;
+        // Opens a page of the help book; the desktop's browser when empty.
+        HelpBook::Opener helpOpener;
+    };
+
+    // How far the program has come. Until the crontab lines are taken out at launch, the files
+    // are as the last quit left them, and an end at that point leaves them so.
+    enum class Stage { Starting, Loading, Running, Ending };
+
+    // Tags of the commands handled here (the buttons' and menu items' tags).
+    static constexpr int WarningsCheckBoxTag = 100;
+    static constexpr int SaveTag = 212;
+    static constexpr int RevertTag = 214;
+    static constexpr int FirstTabTag = 241;
+    static constexpr int SecondTabTag = 242;
+    static constexpr int ThirdTabTag = 243;
+    // The sheet context of the log-file chooser.
+    static constexpr int LogFileChooserContext = 114;
+
+    explicit Kong(const Services &services, QObject *parent = nullptr);
+    ~Kong() override;
 
     const Outlets &outlets() const { return m_outlets; }
-    void setOutlets(const Outlets &outlets) { m_outlets = outlets; }
+    void setOutlets(const Outlets &outlets);
 
-    // Called once the main window is built.
+    Launch &launch() { return *m_launch; }
+    Quit &quit() { return *m_quit; }
+    Stage stage() const { return m_stage; }
+    const HelpBook &helpBook() const { return m_helpBook; }
+
+    // Called once the main window is built: follows the changes of the warnings.
     void awakeFromNib();
 
+    // Whether a menu item with the tag is enabled now.
+    bool validateMenuItem(int tag) const;
+
 public slots:
-    // Called once the event loop runs.
+    // The launch sequence; called once the event loop runs.
     void applicationDidFinishLaunching();
+    // save: -- write false only makes sure the program folder exists. Answers whether the
+    // database was written.
+    bool save(bool write = true);
+    // The user's quit (menu, window close): asks what has to be asked, then ends. Answers
+    // whether the program ends.
+    bool terminate();
+    // The end of the desktop session or a termination signal: ends without questions.
+    void endSession();
+    // The end handler of the sheets Kong starts; answers whether a quit goes on.
+    bool end(int code, int context);
+    // Brings the warnings check box and its text up to date ("WarningsChanged").
+    void notify();
+    // The commands of buttons and menu items by tag; unknown tags do nothing.
+    void btnx(int tag);
+    void menu(int tag);
+    // Opens a help book page: an anchor, or a help number.
+    void help(const QString &anchor);
+    void helpNumber(int number);
+
+signals:
+    // "WarningsChanged", posted by the launch sequence and the warnings check box.
+    void warningsChanged();
+    // "AutoMobile" is on: the launch asks for a quiet update check.
+    void quietUpdateCheckRequested();
+    // The end has been handed over; the event loop may stop now.
+    void terminated();
+    // The folder list was loaded or saved: menu items that depend on it should be checked.
+    void folderListStateChanged();
 
 private:
+    void takeScheduleOutOfCron();
+    void finish();
+
+    Services m_services;
     Outlets m_outlets;
+    std::unique_ptr<Launch> m_launch;
+    std::unique_ptr<Quit> m_quit;
+    std::unique_ptr<Wolf> m_wolf;
+    HelpBook m_helpBook;
+    Stage m_stage = Stage::Starting;
+    bool m_asking = false;
 };

@@ -4,8 +4,11 @@
 #include "Settings.h"
 #include "SettingsController.h"
 #include "SettingsKeys.h"
+#include "ValueTransformerRegistry.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <utility>
@@ -30,6 +33,25 @@ Map::~Map()
 
 bool Map::initializeClass(Settings &defaults, SettingsController &controller)
 {
+    return initializeClass(defaults, controller, defaultResourcesDir());
+}
+
+QString Map::defaultResourcesDir()
+{
+    if (!QCoreApplication::instance())
+        return {};
+    // Tidewick.app/Contents/MacOS/Tidewick
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources"));
+}
+
+ValueTransformerRegistry &Map::valueTransformers()
+{
+    static ValueTransformerRegistry registry;
+    return registry;
+}
+
+bool Map::initializeClass(Settings &defaults, SettingsController &controller, const QString &resourcesDir)
+{
     if (!s_classNeedsInitialization)
         return false;
     s_classNeedsInitialization = false;
@@ -38,7 +60,7 @@ bool Map::initializeClass(Settings &defaults, SettingsController &controller)
     defaults.registerDefaults(registeredDefaults());
     migratePreviousSettings(defaults);
     controller.setInitialValues(controllerInitialValues());
-    registerValueTransformers();
+    registerValueTransformers(defaults, resourcesDir);
     return true;
 }
 
@@ -46,6 +68,8 @@ void Map::resetClassInitializationForTesting()
 {
     s_classNeedsInitialization = true;
     theDef = nullptr;
+    // The transformers read the settings they were made with, which a test is about to replace.
+    valueTransformers() = ValueTransformerRegistry();
 }
 
 PlistDictionary Map::registeredDefaults()
@@ -116,10 +140,10 @@ void Map::migratePreviousSettings(Settings &defaults)
     defaults.synchronize();
 }
 
-void Map::registerValueTransformers()
+// Last in the class initialization, so that every window finds them.
+void Map::registerValueTransformers(Settings &defaults, const QString &resourcesDir)
 {
-    // The named value transformers arrive with the user interface; they are registered here,
-    // last in the class initialization, so every window finds them.
+    ::registerValueTransformers(valueTransformers(), defaults, resourcesDir);
 }
 
 QAbstractItemView *Map::list() const

@@ -10,6 +10,7 @@ class PlistDictionary;
 class QAbstractItemView;
 class Settings;
 class SettingsController;
+class ValueTransformerRegistry;
 
 // The settings shared by the whole run; set by Map's class initialization and cleared when the
 // application object goes. Code receives the settings it needs where it can instead of
@@ -34,8 +35,15 @@ public:
     // Runs once per process, before the main window is built: registers the settings defaults,
     // carries the previous version's settings over (once, while the program has no settings
     // file of its own), gives the controller its initial values and registers the value
-    // transformers. Answers false, doing nothing, when it has run before.
+    // transformers (the schedule names come from resourcesDir/check.plist). Answers false, doing
+    // nothing, when it has run before.
     static bool initializeClass(Settings &defaults, SettingsController &controller);
+    static bool initializeClass(Settings &defaults, SettingsController &controller,
+                                const QString &resourcesDir);
+    // The bundle's resources folder as seen from the running program.
+    static QString defaultResourcesDir();
+    // The named value transformers, registered by the class initialization for the whole run.
+    static ValueTransformerRegistry &valueTransformers();
     // Lets tests run the class initialization again in the same process.
     static void resetClassInitializationForTesting();
 
@@ -58,7 +66,7 @@ public:
 
 private:
     static void migratePreviousSettings(Settings &defaults);
-    static void registerValueTransformers();
+    static void registerValueTransformers(Settings &defaults, const QString &resourcesDir);
 
     // The folder table of the main window.
     QPointer<QAbstractItemView> m_list;

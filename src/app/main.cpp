@@ -1,20 +1,35 @@
+#include "AlertPanel.h"
+#include "AppPaths.h"
+#include "Bert.h"
+#include "Candle.h"
+#include "FoldersPage.h"
 #include "Kong.h"
+#include "MainWindow.h"
+#include "MainWindowMenus.h"
 #include "Map.h"
+#include "OptionsPage.h"
+#include "QuitSheetDialog.h"
+#include "Reservoir.h"
 #include "Settings.h"
 #include "SettingsController.h"
+#include "SignalHandler.h"
+#include "SingleInstance.h"
+#include "ValueTransformerRegistry.h"
 
 #include <QCommandLineParser>
-#include <QKeySequence>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMenuBar>
+#include <QIcon>
 #include <QMessageBox>
+#include <QTableView>
 #include <QTimer>
 
 #include <cstdio>
 #include <optional>
 
 namespace {
+
+// Names another crontab command than /usr/bin/crontab. Meant for tests, which give a stand-in
+// that keeps the table in a file instead of touching the user's real crontab.
+constexpr const char *CrontabVariable = "TIDEWICK_CRONTAB";
 
 QString translated(const char *text)
 {
@@ -56,30 +71,13 @@ std::optional<int> answerInformationRequest(int argc, char **argv)
     return std::nullopt;
 }
 
-// A bare main window until the real one arrives with the user interface.
-void buildMainWindow(QMainWindow &window)
+std::optional<QString> scheduleName(qint64 index)
 {
-    window.setWindowTitle(QStringLiteral("Tidewick"));
-    auto *placeholder = new QLabel(translated("Your watched folders will be listed here."));
-    placeholder->setAlignment(Qt::AlignCenter);
-    placeholder->setWordWrap(true);
-    placeholder->setMargin(24);
-    window.setCentralWidget(placeholder);
-
-    QMenu *menu = window.menuBar()->addMenu(QStringLiteral("Tidewick"));
-    QAction *quit = menu->addAction(translated("Quit"));
-    quit->setShortcut(QKeySequence::Quit);
-    quit->setMenuRole(QAction::QuitRole);
-    QObject::connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-
-    window.resize(640, 420);
-}
-
-void tellSettingsProblem(QWidget *parent, const QString &message, const QString &details)
-{
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tidewick"), message, QMessageBox::Ok, parent);
-    box.setInformativeText(details);
-    box.exec();
+    const ValueTransformer *chess = Map::valueTransformers().valueTransformerForName(VChessNibName);
+    if (!chess)
+        return std::nullopt;
+    const QVariant name = chess->transformedValue(index);
+    return name.isValid() ? std::optional<QString>(name.toString()) : std::nullopt;
 }
 
 } // namespace
@@ -95,32 +93,86 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     describeCommandLine(parser);
     parser.process(app); // refuses unknown options
+    // Only the delegate ends the program, after the quit sequence: not the last window closing.
+    app.setQuitOnLastWindowClosed(false);
+
+    const QString bundlePath = Candle::defaultBundlePath();
+    const QString resources = AppPaths::resourcesDir(bundlePath);
+    QApplication::setWindowIcon(QIcon(resources + QStringLiteral("/tidewick.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("se.fenlow.tidewick"));
+
+    SingleInstance instance;
+    if (!instance.claim())
+        return 0; // the running instance shows its window instead
 
     Settings defaults(Settings::pathForDomain(Map::DefaultsDomain));
     SettingsController controller(defaults);
-    Map::initializeClass(defaults, controller);
+    Map::initializeClass(defaults, controller, resources);
 
-    QMainWindow window;
-    buildMainWindow(window);
-    Kong kong;
+    Reservoir warnings(defaults, WarningsName, WarningsKeys);
+    AlertPanel panel;
+    Bert bert(defaults, warnings, &panel);
+    Candle candle(defaults);
+    candle.setBundlePath(bundlePath);
+    if (qEnvironmentVariableIsSet(CrontabVariable))
+        candle.setCrontabCommand(qEnvironmentVariable(CrontabVariable));
+    QuitSheetDialog quitSheet;
+
+    MainWindow window(defaults, app.folderList(), Map::valueTransformers());
+    Kong::Services services;
+    services.settings = &defaults;
+    services.folders = &app.folderList();
+    services.bert = &bert;
+    services.candle = &candle;
+    services.quitSheet = &quitSheet;
+    services.bundlePath = bundlePath;
+    services.scheduleName = scheduleName;
+    Kong kong(services);
+
     Kong::Outlets outlets;
     outlets.main = &window;
+    outlets.tabv = window.tabView();
+    outlets.rmen = window.menus()->checkForUpdateAction();
+    outlets.warn = window.optionsPage()->warningsBox();
+    outlets.wart = window.optionsPage()->warningsText();
     kong.setOutlets(outlets);
+    app.setList(window.foldersPage()->table());
     app.awakeFromNib();
     kong.awakeFromNib();
+
+    window.setMenuValidator([&kong](int tag) { return kong.validateMenuItem(tag); });
+    QObject::connect(&window, &MainWindow::menuCommand, &kong, &Kong::menu);
+    QObject::connect(&window, &MainWindow::buttonCommand, &kong, &Kong::btnx);
+    QObject::connect(&window, &MainWindow::helpRequested, &kong, &Kong::help);
+    // Queued: the quit asks its questions from the event loop, not from inside a close event.
+    QObject::connect(&window, &MainWindow::quitRequested, &kong, &Kong::terminate, Qt::QueuedConnection);
+    QObject::connect(&kong, &Kong::folderListStateChanged, &window, &MainWindow::validateMenus);
+    QObject::connect(&kong, &Kong::terminated, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::activate);
+
+    // The end of the desktop session and the termination signals end the program without
+    // questions, with the same hand-over as a quit.
+    SignalHandler signalHandler;
+    QObject::connect(&signalHandler, &SignalHandler::terminationRequested, &kong, &Kong::endSession);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &kong, &Kong::endSession);
+
     window.show();
 
     QTimer::singleShot(0, &kong, [&] {
         if (!defaults.loadError().isEmpty())
-            tellSettingsProblem(&window, translated("Tidewick could not read your settings."),
-                                defaults.loadError());
+            bert.alertMessage(translated("Tidewick could not read your settings."), defaults.loadError(),
+                              std::nullopt, std::nullopt, 0, &window, QString());
         kong.applicationDidFinishLaunching();
     });
 
     const int result = app.exec();
 
     const Status saved = defaults.synchronize();
-    if (!saved)
-        tellSettingsProblem(nullptr, translated("Your settings could not be saved."), saved.error());
+    if (!saved) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Tidewick"),
+                        translated("Your settings could not be saved."), QMessageBox::Ok);
+        box.setInformativeText(saved.error());
+        box.exec();
+    }
     return result;
 }

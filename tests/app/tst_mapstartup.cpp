@@ -5,6 +5,7 @@
 #include "Plist.h"
 #include "Settings.h"
 #include "SettingsController.h"
+#include "ValueTransformerRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,6 +68,7 @@ private slots:
     void existingOwnFileStopsMigration_data();
     void existingOwnFileStopsMigration();
     void secondInitializationChangesNothing();
+    void registersValueTransformers();
 
 private:
     // Runs the class initialization on fresh settings for the program's own file.
@@ -307,6 +309,28 @@ void TestMapStartup::secondInitializationChangesNothing()
     QCOMPARE(first->registeredDefaults().size(), 16);
     QCOMPARE(m_controller->initialValues(), firstInitial);
     QVERIFY(!QFileInfo::exists(ownPath()));
+}
+
+void TestMapStartup::registersValueTransformers()
+{
+    m_defaults = std::make_unique<Settings>(ownPath());
+    m_controller = std::make_unique<SettingsController>(*m_defaults);
+    QVERIFY(Map::initializeClass(*m_defaults, *m_controller, u"" TIDEWICK_SOURCE_DIR "/resources"_s));
+
+    const ValueTransformerRegistry &registry = Map::valueTransformers();
+    QCOMPARE(registry.names(), (QStringList{u"Chess"_s, u"Cronos"_s, u"Connex"_s, u"Dater"_s, u"PerfLimit"_s,
+                                            u"OffLimit"_s, u"MinLimit"_s, u"HourLimit"_s, u"DayLimit"_s}));
+    // They read the settings the class initialization was given, defaults included.
+    const QVariant schedule = registry.valueTransformerForName(u"Cronos"_s)->transformedValue(10);
+    QCOMPARE(schedule.toString(), u"23 17 * * *"_s);
+    m_defaults->setString(u"RunHour"_s, u"4"_s);
+    QCOMPARE(registry.valueTransformerForName(u"Cronos"_s)->transformedValue(10).toString(), u"23 4 * * *"_s);
+    QVERIFY(registry.valueTransformerForName(u"Chess"_s)->transformedValue(15).isValid());
+    QVERIFY(!registry.valueTransformerForName(u"Chess"_s)->transformedValue(16).isValid());
+    // A limit asked about a value without a number answers an error, not a crash.
+    const Result<QVariant> limit =
+        registry.valueTransformerForName(u"DayLimit"_s)->checkedTransformedValue(QVariant(QByteArray("x")));
+    QVERIFY(!limit.ok());
 }
 
 QTEST_GUILESS_MAIN(TestMapStartup)

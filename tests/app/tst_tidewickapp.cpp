@@ -1,4 +1,10 @@
-// End to end: the built application answers its command line and starts headless.
+// End to end: the built application answers its command line, starts headless, ends in order on
+// a termination signal (handing the schedule to the crontab stand-in and storing "Home"), and
+// lets a second start show the first one's window instead of running twice.
+
+#include "AppTestSupport.h"
+#include "Candle.h"
+#include "Plist.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +15,10 @@
 
 #include <memory>
 
+#include <csignal>
+
 using namespace Qt::StringLiterals;
+using namespace AppTest;
 
 namespace {
 
@@ -26,17 +35,32 @@ private slots:
     void commandLine_data();
     void commandLine();
     void startsWithDamagedSettings();
+    void signalEndsInOrder_data();
+    void signalEndsInOrder();
+    void secondStartShowsFirst();
 
 private:
     QProcessEnvironment environment() const;
+    // Starts the program on a prepared home folder and waits until its launch took the crontab
+    // lines out.
+    bool startLaunched(QProcess &process);
+    QString settingsPath() const
+    {
+        return m_home->filePath(u"Library/Preferences/se.fenlow.tidewick.plist"_s);
+    }
 
     std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<CrontabStandIn> m_crontab;
 };
 
 void TestTidewickApp::init()
 {
     m_home = std::make_unique<QTemporaryDir>();
     QVERIFY(m_home->isValid());
+    QVERIFY(QDir().mkpath(m_home->filePath(u".run"_s)));
+    QVERIFY(QFile::setPermissions(m_home->filePath(u".run"_s),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    m_crontab = std::make_unique<CrontabStandIn>();
     if (!QFileInfo(Program).isExecutable())
         QSKIP("The application is not built.");
 }
@@ -47,7 +71,10 @@ QProcessEnvironment TestTidewickApp::environment() const
     env.insert(u"HOME"_s, m_home->path());
     env.insert(u"XDG_CONFIG_HOME"_s, m_home->filePath(u".config"_s));
     env.insert(u"XDG_DATA_HOME"_s, m_home->filePath(u".local/share"_s));
+    env.insert(u"XDG_RUNTIME_DIR"_s, m_home->filePath(u".run"_s));
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    // Never the user's real crontab.
+    env.insert(u"TIDEWICK_CRONTAB"_s, m_crontab->command());
     return env;
 }
 
@@ -104,6 +131,86 @@ void TestTidewickApp::startsWithDamagedSettings()
     QCOMPARE(process.state(), QProcess::Running);
     process.terminate();
     QVERIFY(process.waitForFinished(10000));
+}
+
+bool TestTidewickApp::startLaunched(QProcess &process)
+{
+    // One watched folder in the database, and the lines an earlier quit wrote.
+    const QString folder = m_home->filePath(u"Downloads"_s);
+    QDir().mkpath(folder);
+    const QString database = m_home->filePath(u"Library/Application Support/Tidewick/Tidewick.data"_s);
+    QDir().mkpath(QFileInfo(database).absolutePath());
+    if (!Database::writeFile(database, {Folder::withPath(folder, m_home->path())}).ok())
+        return false;
+    m_crontab->setTable(u"MAILTO=me\n"_s + Candle::MarkerLine +
+                        u"\n23 * * * *\t/old/Tidewick.app/Contents/Resources/launch-client "
+                        u"/old/Tidewick.app/Contents/Resources/Tidewick\\ Client.app >/dev/null 2>&1\n"_s);
+
+    process.setProcessEnvironment(environment());
+    process.start(Program, {});
+    if (!process.waitForStarted())
+        return false;
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        if (m_crontab->tableLines() == QStringList{u"MAILTO=me"_s})
+            return true;
+        if (process.state() != QProcess::Running)
+            return false;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+void TestTidewickApp::signalEndsInOrder_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestTidewickApp::signalEndsInOrder()
+{
+    QFETCH(int, number);
+    QProcess process;
+    QVERIFY2(startLaunched(process), qPrintable(QString::fromLocal8Bit(process.readAllStandardError())));
+    QTest::qWait(200);
+
+    QCOMPARE(::kill(pid_t(process.processId()), number), 0);
+    QVERIFY(process.waitForFinished(30000));
+
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    const QStringList lines = m_crontab->tableLines();
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), u"MAILTO=me"_s);
+    QCOMPARE(lines.at(1), Candle::MarkerLine);
+    QVERIFY2(lines.at(2).startsWith(u"23 * * * *\t"_s), qPrintable(lines.at(2)));
+    QVERIFY2(lines.at(2).contains(Candle::shellPath(QStringLiteral(TIDEWICK_BUNDLE_DIR))),
+             qPrintable(lines.at(2)));
+    const Result<PlistValue> settings = Plist::readFile(settingsPath());
+    QVERIFY2(settings.ok(), qPrintable(settings.error()));
+    QCOMPARE(settings->toDictionary().value(u"Home"_s).toString(), QStringLiteral(TIDEWICK_BUNDLE_DIR));
+}
+
+void TestTidewickApp::secondStartShowsFirst()
+{
+    QProcess first;
+    QVERIFY(startLaunched(first));
+    const qsizetype calls = m_crontab->calls().size();
+
+    QProcess second;
+    second.setProcessEnvironment(environment());
+    second.start(Program, {});
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 0);
+    // The second start touched nothing; the first one runs on.
+    QCOMPARE(m_crontab->calls().size(), calls);
+    QCOMPARE(first.state(), QProcess::Running);
+
+    first.terminate();
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(m_crontab->tableLines().count(Candle::MarkerLine), 1);
 }
 
 QTEST_GUILESS_MAIN(TestTidewickApp)

@@ -1,0 +1,307 @@
+#include "Launch.h"
+
+#include "AppPaths.h"
+#include "Bert.h"
+#include "FolderList.h"
+#include "Importer.h"
+#include "KeptEdits.h"
+#include "Keys.h"
+#include "Paths.h"
+#include "Settings.h"
+#include "SettingsKeys.h"
+#include "Trash.h"
+#include "Values.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// The move-to-folder action of a folder ("play").
+constexpr qint64 MoveToFolderAction = 2;
+
+// Shows the busy cursor while the import blocks the event loop.
+class BusyCursor
+{
+public:
+    BusyCursor()
+        : m_shown(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_shown)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyCursor()
+    {
+        if (m_shown)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+
+private:
+    bool m_shown;
+};
+
+} // namespace
+
+Launch::Launch(Settings &settings, FolderList &folders, Bert &bert)
+    : m_settings(settings)
+    , m_folders(folders)
+    , m_bert(bert)
+    , m_importBound(Importer::DefaultBound)
+    , m_importPoll(Importer::DefaultPollInterval)
+{ }
+
+QString Launch::importerProgram() const
+{
+    return m_importer.isEmpty() ? AppPaths::importer(m_bundlePath) : m_importer;
+}
+
+void Launch::setImportWait(std::chrono::milliseconds bound, std::chrono::milliseconds pollInterval)
+{
+    m_importBound = bound;
+    m_importPoll = pollInterval;
+}
+
+int Launch::alert(const QString &message, const QString &info, const std::optional<QString> &ok,
+                  const std::optional<QString> &cancel, int help, const QString &key)
+{
+    return m_bert.alertMessage(message, info, ok, cancel, help, m_window, key);
+}
+
+void Launch::readDB()
+{
+    save(false);
+    if (m_abandoned)
+        return;
+    const QString database = Paths::databaseFile();
+    if (!QFileInfo::exists(database) && QFileInfo::exists(AppPaths::previousSettingsFile()))
+        importPreviousVersion();
+    // Declined or failed import: nothing to load, ask or check until the next launch.
+    if (m_abandoned || !QFileInfo::exists(database))
+        return;
+    removePreviousSettings();
+    if (m_abandoned)
+        return;
+    loadDatabase();
+    if (m_abandoned)
+        return;
+    checkDestinations();
+}
+
+bool Launch::ensureProgramFolder()
+{
+    const QString folder = Paths::programFolder();
+    if (QFileInfo(folder).isDir())
+        return true;
+    // Unlike the platform the program came from, a fresh home folder has no
+    // "Library/Application Support" yet, so the parents are made too. A file in the way still fails.
+    if (QDir().mkpath(folder) && QFileInfo(folder).isDir())
+        return true;
+    alert(tr("Unable to create Tidewick folder."),
+          tr("Please check your \"Application Support\" folder inside your \"Library\" folder."), tr("Quit"),
+          std::nullopt, 0);
+    return false;
+}
+
+bool Launch::save(bool write)
+{
+    if (!ensureProgramFolder()) {
+        if (m_terminate)
+            m_terminate();
+        if (m_abandoned)
+            return false;
+    }
+    if (!write)
+        return false;
+
+    const QString database = Paths::databaseFile();
+    bool created = false;
+    if (!QFileInfo::exists(database)) {
+        QFile file(database);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            alert(tr("Unable to save the folder settings."),
+                  tr("Cannot create the file '%1'.").arg(QDir::toNativeSeparators(database)),
+                  tr("Don't save"), std::nullopt, 0);
+            return false;
+        }
+        created = true;
+    }
+
+    const bool keepAside = m_databaseUnreadable && !created;
+    if (keepAside && !keepUnreadableDatabaseAside(database))
+        return false;
+
+    const Status written = m_folders.archiveToFile(database);
+    if (!written) {
+        // Leave no empty file behind: the next launch would take it for a damaged database.
+        if (created)
+            QFile::remove(database);
+        alert(tr("Unable to save the folder settings."), written.error(), std::nullopt, std::nullopt, 0);
+        return false;
+    }
+    if (keepAside) {
+        m_databaseUnreadable = false;
+        alert(tr("The folder list was saved."),
+              tr("The earlier folder settings file, which Tidewick could not read, was kept as “%1” in "
+                 "the same folder.")
+                  .arg(QFileInfo(m_keptAsidePath).fileName()),
+              std::nullopt, std::nullopt, UnreadableDatabaseHelp);
+    }
+    return true;
+}
+
+// The database that could not be read at launch is never replaced silently: it goes aside under
+// a name that says what it is, in the same folder, before the new list is written.
+bool Launch::keepUnreadableDatabaseAside(const QString &database)
+{
+    if (!QFileInfo::exists(database))
+        return true;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString name = QFileInfo(database).fileName() + QStringLiteral(".unreadable-") + stamp;
+    const QString folder = QFileInfo(database).absolutePath();
+    int error = 0;
+    for (int n = 1; n < 1000; ++n) {
+        const QString candidate = folder + u'/' + Trash::numberedName(name, n);
+        error = Trash::renameNoReplace(database, candidate);
+        if (error == 0) {
+            m_keptAsidePath = candidate;
+            return true;
+        }
+        if (error != EEXIST)
+            break;
+    }
+    alert(tr("Unable to save the folder settings."),
+          tr("The folder settings file “%1” could not be read when Tidewick started, and it could not be "
+             "kept aside under another name (%2), so it was not replaced.")
+              .arg(QDir::toNativeSeparators(database), QString::fromLocal8Bit(std::strerror(error))),
+          std::nullopt, std::nullopt, UnreadableDatabaseHelp);
+    return false;
+}
+
+void Launch::importPreviousVersion()
+{
+    const int answer = alert(
+        tr("Would you like to import the previous folder settings?"),
+        tr("Importing will populate your database with the settings from the previous version of Tidewick."),
+        tr("Import"), Bert::AlertCancelButtonTitle(), 505);
+    if (m_abandoned || answer != 1)
+        return;
+
+    Importer importer(importerProgram(), Paths::databaseFile(), AppPaths::importMarker());
+    importer.setBound(m_importBound);
+    importer.setPollInterval(m_importPoll);
+    Importer::Report report;
+    {
+        BusyCursor busy;
+        report = importer.run();
+    }
+    if (report.outcome == Importer::Outcome::Imported)
+        return;
+    // As if the import had been declined: whatever the importer left is no database to load (it
+    // did not exist before), and the question comes again at the next launch.
+    QFile::remove(Paths::databaseFile());
+    QFile::remove(AppPaths::importMarker());
+    alert(tr("The previous folder settings were not imported."),
+          report.reason + u' ' +
+              tr("Tidewick goes on without them and offers the import again at the next launch."),
+          std::nullopt, std::nullopt, 505);
+}
+
+void Launch::removePreviousSettings()
+{
+    const QString previous = AppPaths::previousSettingsFile();
+    if (!QFileInfo::exists(previous))
+        return;
+    const int answer = alert(tr("Would you like to remove the previous folder settings?"),
+                             tr("The previous folder setting files would be moved to the Trash."),
+                             tr("Remove"), Bert::AlertCancelButtonTitle(), 0, QStringLiteral("cave"));
+    // A failed move is not reported: the question simply comes again at the next launch.
+    if (answer == 1 && !m_abandoned)
+        Trash::moveToTrash(previous);
+}
+
+void Launch::loadDatabase()
+{
+    const QString database = Paths::databaseFile();
+    const Result<bool> read = m_folders.unarchiveWithFile(database, Paths::home());
+    if (!read) {
+        m_databaseUnreadable = true;
+        alert(tr("Unable to read the folder settings."),
+              read.error() + u"\n\n" +
+                  tr("The file “%1” was left as it is. Tidewick starts with an empty folder list; when you "
+                     "save, the unreadable file is first kept aside under a new name in the same folder.")
+                      .arg(QDir::toNativeSeparators(database)),
+              std::nullopt, std::nullopt, UnreadableDatabaseHelp);
+        return;
+    }
+    // A folder was found at a new place: store the corrected location without asking.
+    if (*read)
+        m_folders.archiveToFile(database);
+}
+
+void Launch::checkDestinations()
+{
+    for (qsizetype i = 0; i < m_folders.countOfFolderList() && !m_abandoned; ++i) {
+        const auto folder = m_folders.objectInFolderListAtIndex(i);
+        if (Values::toInt(folder->data().value(TheActionKey)) != MoveToFolderAction)
+            continue;
+        const QString destination = Values::toString(folder->data().value(TheMoveToFolderKey));
+        if (QFileInfo(Paths::standardized(destination)).isDir())
+            continue;
+        alert(tr("Destination folder '%1' is inaccessible.").arg(Paths::displayName(destination)),
+              tr("You should the edit the record for the folder '%1' which is using this folder as a "
+                 "destination.")
+                  .arg(folder->name()),
+              tr("Bummer!"), std::nullopt, 0);
+    }
+}
+
+void Launch::checkMovedApplication()
+{
+    const QString home = m_settings.stringForKey(SettingsKeys::Home);
+    if (home.isEmpty() || home == m_bundlePath)
+        return;
+    alert(tr("The application has been moved."),
+          tr("No folder checking can be done if the Tidewick application was moved to a different place on "
+             "your hard drive. This will be corrected when you quit."),
+          std::nullopt, std::nullopt, 510, QStringLiteral("home"));
+}
+
+void Launch::offerKeptEdits()
+{
+    if (m_abandoned || !KeptEdits::exist())
+        return;
+    const QString when = QLocale().toString(KeptEdits::keptAt(), QLocale::ShortFormat);
+    Result<Database::Folders> kept = KeptEdits::read(Paths::home());
+    if (!kept) {
+        KeptEdits::discard();
+        alert(tr("Unsaved changes from the last session could not be restored."),
+              kept.error() + u"\n\n" + tr("The file that held them was moved to the Trash."), std::nullopt,
+              std::nullopt, KeptEditsHelp);
+        return;
+    }
+    const int answer =
+        alert(tr("Would you like to restore the unsaved changes to the folder list?"),
+              tr("Tidewick had to close on %1 (the desktop session ended) while the folder list had changes "
+                 "that were not saved. Restore puts the changed list back so that you can check it and save "
+                 "it; Discard moves the kept changes to the Trash.")
+                  .arg(when),
+              tr("Restore"), tr("Discard"), KeptEditsHelp);
+    if (m_abandoned)
+        return;
+    if (answer == 1) {
+        // The snapshot stays that of the database, so the restored list counts as unsaved.
+        m_folders.setFolderList(std::move(*kept));
+        KeptEdits::remove();
+    } else {
+        KeptEdits::discard();
+    }
+}

@@ -1,0 +1,126 @@
+#include "MainWindow.h"
+
+#include "FolderList.h"
+#include "FolderTableModel.h"
+#include "FoldersPage.h"
+#include "MainWindowMenus.h"
+#include "OptionsPage.h"
+#include "PageBinder.h"
+#include "SchedulePage.h"
+#include "Settings.h"
+#include "SettingsKeys.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+MainWindow::MainWindow(Settings &settings, FolderList &folders, const ValueTransformerRegistry &transformers,
+                       QWidget *parent)
+    : QMainWindow(parent)
+    , m_binder(new PageBinder(settings, transformers, this))
+    , m_tabs(new QTabWidget(this))
+    , m_folders(new FoldersPage(folders, m_tabs))
+    , m_schedule(new SchedulePage(*m_binder, m_tabs))
+    , m_options(new OptionsPage(*m_binder, m_tabs))
+    , m_menus(new MainWindowMenus(menuBar(), this))
+{
+    setObjectName(QStringLiteral("main"));
+    setWindowTitle(QStringLiteral("Tidewick"));
+    m_tabs->setObjectName(QStringLiteral("tabv"));
+    m_tabs->setDocumentMode(false);
+    m_tabs->addTab(m_folders, tr("Folders"));
+    m_tabs->addTab(m_schedule, tr("Schedule"));
+    m_tabs->addTab(m_options, tr("Options"));
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(10, 10, 10, 8);
+    layout->setSpacing(8);
+    layout->addWidget(m_tabs, 1);
+    layout->addWidget(buildBottomBar(settings));
+    setCentralWidget(central);
+
+    connect(m_menus, &MainWindowMenus::menuCommand, this, &MainWindow::menuCommand);
+    connect(m_menus->quitAction(), &QAction::triggered, this, &MainWindow::quitRequested);
+    connect(m_menus->helpAction(), &QAction::triggered, this, [this] { emit helpRequested(QString()); });
+    connect(m_menus->aboutAction(), &QAction::triggered, this, &MainWindow::showAbout);
+    connect(m_options, &OptionsPage::buttonCommand, this, &MainWindow::buttonCommand);
+
+    // Save and Revert follow the unsaved changes of the folder list.
+    connect(&folders, &FolderList::folderListReplaced, this, &MainWindow::validateMenus);
+    connect(&folders, &FolderList::folderInserted, this, &MainWindow::validateMenus);
+    connect(&folders, &FolderList::folderRemoved, this, &MainWindow::validateMenus);
+    connect(&folders, &FolderList::folderReplaced, this, &MainWindow::validateMenus);
+    connect(m_folders->model(), &QAbstractItemModel::dataChanged, this, &MainWindow::validateMenus);
+
+    resize(defaultSize());
+    validateMenus();
+}
+
+MainWindow::~MainWindow() = default;
+
+QWidget *MainWindow::buildBottomBar(Settings &settings)
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 0, 4, 0);
+    m_enable = new QCheckBox(tr("Enable"), bar);
+    m_enable->setObjectName(QStringLiteral("RunClient"));
+    auto *state = new QLabel(bar);
+    state->setForegroundRole(QPalette::PlaceholderText);
+    row->addWidget(m_enable);
+    row->addSpacing(10);
+    row->addWidget(state, 1);
+
+    m_binder->bindChecked(m_enable, SettingsKeys::RunClient);
+    m_binder->bindLabel(state, {SettingsKeys::RunClient}, [&settings] {
+        return settings.boolForKey(SettingsKeys::RunClient)
+                   ? tr("Your folders are checked on schedule while Tidewick is not open.")
+                   : tr("Checking is off: no folder is checked until you turn it on and quit.");
+    });
+    return bar;
+}
+
+void MainWindow::setMenuValidator(std::function<bool(int tag)> validator)
+{
+    m_menus->setValidator(std::move(validator));
+    validateMenus();
+}
+
+void MainWindow::validateMenus()
+{
+    m_menus->validate();
+}
+
+void MainWindow::activate()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing the window is quitting: the delegate asks what must be asked and ends the program
+    // itself when it may.
+    event->ignore();
+    emit quitRequested();
+}
+
+void MainWindow::showAbout()
+{
+    QMessageBox::about(this, tr("About Tidewick"),
+                       tr("<p><b>Tidewick %1</b></p><p>Keeps your folders tidy: watched folders with rules, "
+                          "checked on a schedule by cron.</p>")
+                           .arg(QCoreApplication::applicationVersion()));
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+
+class FolderList;
+class FoldersPage;
+class MainWindowMenus;
+class OptionsPage;
+class PageBinder;
+class QCheckBox;
+class QLabel;
+class QTabWidget;
+class SchedulePage;
+class Settings;
+class ValueTransformerRegistry;
+
+// The main window ("main"): the tab view ("tabv") with the folders, the schedule and the options,
+// the "Enable" check box at the bottom, and the menu bar. It shows and forwards; the delegate
+// decides what the commands do and when the program may close.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    enum Tab { FoldersTab = 0, ScheduleTab = 1, OptionsTab = 2 };
+
+    // Everything must outlive the window.
+    MainWindow(Settings &settings, FolderList &folders, const ValueTransformerRegistry &transformers,
+               QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    QTabWidget *tabView() const { return m_tabs; }
+    FoldersPage *foldersPage() const { return m_folders; }
+    SchedulePage *schedulePage() const { return m_schedule; }
+    OptionsPage *optionsPage() const { return m_options; }
+    MainWindowMenus *menus() const { return m_menus; }
+    QCheckBox *enableBox() const { return m_enable; }
+
+    // Whether a menu item with the tag is enabled (the delegate's validateMenuItem).
+    void setMenuValidator(std::function<bool(int tag)> validator);
+
+    // The default size: everything fits without scrolling.
+    static QSize defaultSize() { return {780, 520}; }
+
+public slots:
+    // Checks the tagged menu items again (after the folder list was loaded, saved or changed).
+    void validateMenus();
+    // Brings the window to the front (a second start of the program asks for this).
+    void activate();
+
+signals:
+    void menuCommand(int tag);
+    void buttonCommand(int tag);
+    // Help with an anchor; empty for the book's contents.
+    void helpRequested(const QString &anchor);
+    // The window's close button or the Quit item: the delegate decides whether the program ends.
+    void quitRequested();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *buildBottomBar(Settings &settings);
+    void showAbout();
+
+    PageBinder *m_binder;
+    QTabWidget *m_tabs;
+    FoldersPage *m_folders;
+    SchedulePage *m_schedule;
+    OptionsPage *m_options;
+    QCheckBox *m_enable = nullptr;
+    MainWindowMenus *m_menus;
+};

@@ -1,0 +1,63 @@
+#include "MainWindowMenus.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+MainWindowMenus::MainWindowMenus(QMenuBar *bar, QObject *parent)
+    : QObject(parent)
+{
+    QMenu *file = bar->addMenu(tr("&File"));
+    tagged(file, tr("&Add Folder..."), AddFolderTag, QKeySequence(Qt::CTRL | Qt::Key_N));
+    file->addSeparator();
+    tagged(file, tr("&Save"), SaveTag, QKeySequence::Save);
+    tagged(file, tr("&Revert to Saved"), RevertTag);
+    file->addSeparator();
+    m_quit = file->addAction(tr("&Quit"));
+    m_quit->setShortcut(QKeySequence::Quit);
+    m_quit->setMenuRole(QAction::QuitRole);
+
+    QMenu *edit = bar->addMenu(tr("&Edit"));
+    tagged(edit, tr("Show in &File Manager"), ShowFolderTag);
+    tagged(edit, tr("Re&fresh"), RefreshFolderTag, QKeySequence::Refresh);
+    edit->addSeparator();
+    tagged(edit, tr("&Delete"), DeleteFolderTag);
+
+    QMenu *window = bar->addMenu(tr("&Window"));
+    tagged(window, tr("&Folders"), FoldersTabTag, QKeySequence(Qt::CTRL | Qt::Key_1));
+    tagged(window, tr("&Schedule"), ScheduleTabTag, QKeySequence(Qt::CTRL | Qt::Key_2));
+    tagged(window, tr("&Options"), OptionsTabTag, QKeySequence(Qt::CTRL | Qt::Key_3));
+
+    QMenu *help = bar->addMenu(tr("&Help"));
+    m_help = help->addAction(tr("Tidewick &Help"));
+    m_help->setShortcut(QKeySequence::HelpContents);
+    help->addSeparator();
+    tagged(help, tr("Tidewick &Home Page"), HomePageTag);
+    tagged(help, tr("Send Us &E-mail"), SupportMailTag);
+    help->addSeparator();
+    m_checkForUpdate = help->addAction(tr("Check for &Update..."));
+    m_checkForUpdate->setEnabled(false);
+    m_about = help->addAction(tr("&About Tidewick"));
+    m_about->setMenuRole(QAction::AboutRole);
+
+    for (QMenu *menu : {file, edit, window, help})
+        connect(menu, &QMenu::aboutToShow, this, &MainWindowMenus::validate);
+}
+
+QAction *MainWindowMenus::tagged(QMenu *menu, const QString &title, int tag, const QKeySequence &shortcut)
+{
+    QAction *action = menu->addAction(title);
+    action->setData(tag);
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, [this, tag] { emit menuCommand(tag); });
+    m_tagged.insert(tag, action);
+    return action;
+}
+
+void MainWindowMenus::validate()
+{
+    for (auto it = m_tagged.cbegin(); it != m_tagged.cend(); ++it)
+        it.value()->setEnabled(m_validator ? m_validator(it.key()) : false);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QHash>
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+// The menu bar of the main window. Items that carry a command tag send it through
+// menuCommand(); whether they are enabled is asked of a validator by tag each time a menu opens
+// (and whenever the window asks). Items whose commands arrive with later work exist already so
+// the menus keep their shape; their validator keeps them disabled.
+class MainWindowMenus : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Command tags of menu items.
+    static constexpr int HomePageTag = 201;
+    static constexpr int SupportMailTag = 202;
+    static constexpr int AddFolderTag = 211;
+    static constexpr int SaveTag = 212;
+    static constexpr int RevertTag = 214;
+    static constexpr int ShowFolderTag = 216;
+    static constexpr int DeleteFolderTag = 217;
+    static constexpr int RefreshFolderTag = 230;
+    static constexpr int FoldersTabTag = 241;
+    static constexpr int ScheduleTabTag = 242;
+    static constexpr int OptionsTabTag = 243;
+
+    explicit MainWindowMenus(QMenuBar *bar, QObject *parent = nullptr);
+
+    QAction *actionForTag(int tag) const { return m_tagged.value(tag); }
+    QList<int> tags() const { return m_tagged.keys(); }
+    QAction *quitAction() const { return m_quit; }
+    QAction *helpAction() const { return m_help; }
+    // The outlet rmen: disabled until the update check is there to enable it.
+    QAction *checkForUpdateAction() const { return m_checkForUpdate; }
+    QAction *aboutAction() const { return m_about; }
+
+    void setValidator(std::function<bool(int tag)> validator) { m_validator = std::move(validator); }
+
+public slots:
+    void validate();
+
+signals:
+    void menuCommand(int tag);
+
+private:
+    QAction *tagged(QMenu *menu, const QString &title, int tag, const QKeySequence &shortcut = {});
+
+    QHash<int, QAction *> m_tagged;
+    QAction *m_quit = nullptr;
+    QAction *m_help = nullptr;
+    QAction *m_checkForUpdate = nullptr;
+    QAction *m_about = nullptr;
+    std::function<bool(int tag)> m_validator;
+};

@@ -1,0 +1,85 @@
+#include "OptionsPage.h"
+
+#include "PageBinder.h"
+#include "Settings.h"
+#include "SettingsKeys.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *heading(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+OptionsPage::OptionsPage(PageBinder &binder, QWidget *parent)
+    : QWidget(parent)
+    , m_progress(new QCheckBox(tr("Show the checking client's progress in a window"), this))
+    , m_log(new QCheckBox(tr("Write what the checking client does to a log file:"), this))
+    , m_logFile(new QLineEdit(this))
+    , m_notifications(new QCheckBox(tr("Notify me when the schedule is handed to cron or taken back"), this))
+    , m_update(new QCheckBox(tr("Check for a newer version when Tidewick starts"), this))
+    , m_warnings(new QCheckBox(tr("Show all warnings"), this))
+    , m_warningsText(new QLabel(this))
+{
+    using namespace SettingsKeys;
+    m_logFile->setObjectName(QStringLiteral("LogFileName"));
+    m_warnings->setObjectName(QStringLiteral("warn"));
+    m_warnings->setProperty("tag", WarningsTag);
+    m_warningsText->setObjectName(QStringLiteral("wart"));
+    m_warningsText->setForegroundRole(QPalette::PlaceholderText);
+
+    auto *grid = new QGridLayout;
+    grid->setColumnMinimumWidth(0, 20);
+    grid->setColumnStretch(1, 1);
+    grid->setVerticalSpacing(6);
+    int row = 0;
+    grid->addWidget(heading(tr("Checking"), this), row++, 0, 1, 2);
+    grid->addWidget(m_progress, row++, 1);
+    grid->addWidget(m_log, row++, 1);
+    auto *logRow = new QHBoxLayout;
+    logRow->setContentsMargins(22, 0, 0, 0);
+    logRow->addWidget(m_logFile);
+    grid->addLayout(logRow, row++, 1);
+    grid->setRowMinimumHeight(row++, 10);
+    grid->addWidget(heading(tr("Notifications"), this), row++, 0, 1, 2);
+    grid->addWidget(m_notifications, row++, 1);
+    grid->setRowMinimumHeight(row++, 10);
+    grid->addWidget(heading(tr("Updates"), this), row++, 0, 1, 2);
+    grid->addWidget(m_update, row++, 1);
+    grid->setRowMinimumHeight(row++, 10);
+    grid->addWidget(heading(tr("Warnings"), this), row++, 0, 1, 2);
+    auto *warningsRow = new QHBoxLayout;
+    warningsRow->addWidget(m_warnings);
+    warningsRow->addSpacing(12);
+    warningsRow->addWidget(m_warningsText, 1);
+    grid->addLayout(warningsRow, row++, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 14);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+
+    binder.bindChecked(m_progress, ShowProgress);
+    binder.bindChecked(m_log, LogToFile);
+    binder.bindText(m_logFile, LogFileName);
+    binder.bindEnabled(m_logFile, {LogToFile},
+                       [&binder] { return binder.settings().boolForKey(SettingsKeys::LogToFile); });
+    binder.bindChecked(m_notifications, GrowlMsg);
+    binder.bindChecked(m_update, AutoMobile);
+
+    // The warnings check box shows the state of the warnings set, which the delegate keeps up to
+    // date; clicking it asks the delegate to switch them all on or off.
+    connect(m_warnings, &QCheckBox::clicked, this, [this] { emit buttonCommand(WarningsTag); });
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+class PageBinder;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+
+// The second tab of the main window: when cron starts the checking client after Tidewick quits.
+// Either one of the standard schedules ("ClientInterval", named by the "Chess" transformer) with
+// the minute, hour and day it starts from, or the user's own five cron fields ("CustomCron",
+// used while "OwnCron" is on).
+class SchedulePage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Tags of the fields whose input the settings checks explain.
+    static constexpr int CustomCronTag = 300;
+    static constexpr int MinuteTag = 301;
+    static constexpr int HourTag = 302;
+    static constexpr int DayTag = 303;
+
+    SchedulePage(PageBinder &binder, QWidget *parent = nullptr);
+
+    QComboBox *scheduleMenu() const { return m_schedule; }
+    QRadioButton *standardButton() const { return m_standard; }
+    QRadioButton *ownButton() const { return m_own; }
+    QSpinBox *minuteField() const { return m_minute; }
+    QSpinBox *hourField() const { return m_hour; }
+    QSpinBox *dayField() const { return m_day; }
+    QLineEdit *customField() const { return m_custom; }
+    QLabel *preview() const { return m_preview; }
+
+private:
+    QComboBox *m_schedule;
+    QRadioButton *m_standard;
+    QRadioButton *m_own;
+    QSpinBox *m_minute;
+    QSpinBox *m_hour;
+    QSpinBox *m_day;
+    QLineEdit *m_custom;
+    QLabel *m_preview;
+};

@@ -1,0 +1,470 @@
+// The delegate's sequences from launch to quit, and the end of a session at every point where an
+// alert or the quit sheet may be waiting: the crontab stand-in, the database and "Home" show what
+// was handed over.
+
+#include "AppPaths.h"
+#include "AppTestSupport.h"
+#include "Bert.h"
+#include "Candle.h"
+#include "FolderList.h"
+#include "KeptEdits.h"
+#include "Kong.h"
+#include "Launch.h"
+#include "QuitSheet.h"
+#include "Reservoir.h"
+#include "ScriptedAlerts.h"
+#include "Settings.h"
+#include "SettingsKeys.h"
+
+#include <QSignalSpy>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace AppTest;
+using namespace SettingsKeys;
+
+namespace {
+
+const QString BundlePath = QStringLiteral(TIDEWICK_BUNDLE_DIR);
+
+class ScriptedQuitSheet : public QuitSheet
+{
+public:
+    int runQuitSheet(QWidget *) override
+    {
+        ++shown;
+        if (onShow)
+            onShow();
+        return code;
+    }
+    int code = QuitSheet::Cancel;
+    int shown = 0;
+    std::function<void()> onShow;
+};
+
+} // namespace
+
+class TestKong : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void launchTakesLinesOut();
+    void launchOrder();
+    void quietUpdateCheck_data();
+    void quietUpdateCheck();
+    void quitWithoutChanges();
+    void quitSheet_data();
+    void quitSheet();
+    void programFolderBlockedQuits();
+    void sessionEndWhileRunning();
+    void sessionEndDuringLaunchAlert();
+    void sessionEndDuringQuitSheet();
+    void sessionEndDuringCronNotice();
+    void warningsDisplay_data();
+    void warningsDisplay();
+    void warningsCheckBox();
+    void menus();
+    void helpOpensPage();
+
+private:
+    void makeKong();
+    void prepareDatabase(int folders);
+    int markerLines() const { return int(m_crontab->tableLines().count(Candle::MarkerLine)); }
+    QString storedHome() const
+    {
+        return Settings(Settings::pathForDomain(u"se.fenlow.tidewick"_s)).stringForKey(Home);
+    }
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<CrontabStandIn> m_crontab;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<Reservoir> m_warnings;
+    std::unique_ptr<ScriptedAlerts> m_alerts;
+    std::unique_ptr<Bert> m_bert;
+    std::unique_ptr<FolderList> m_folders;
+    std::unique_ptr<Candle> m_candle;
+    std::unique_ptr<ScriptedQuitSheet> m_sheet;
+    std::unique_ptr<Kong> m_kong;
+    QList<int> m_notifications;
+    QList<QUrl> m_helpPages;
+};
+
+void TestKong::init()
+{
+    m_home = std::make_unique<TemporaryHome>();
+    QVERIFY(m_home->isValid());
+    m_crontab = std::make_unique<CrontabStandIn>();
+    m_settings = std::make_unique<Settings>(Settings::pathForDomain(u"se.fenlow.tidewick"_s));
+    m_settings->registerDefaults({{RunClient, PlistValue::boolean(true)},
+                                  {ClientInterval, PlistValue::integer(5)},
+                                  {ShowProgress, PlistValue::string(u"YES"_s)},
+                                  {LogToFile, PlistValue::string(u"NO"_s)},
+                                  {GrowlMsg, PlistValue::boolean(true)},
+                                  {RunMinute, PlistValue::string(u"23"_s)},
+                                  {AutoMobile, PlistValue::boolean(false)}});
+    m_warnings = std::make_unique<Reservoir>(*m_settings, WarningsName, WarningsKeys);
+    m_alerts = std::make_unique<ScriptedAlerts>();
+    m_bert = std::make_unique<Bert>(*m_settings, *m_warnings, m_alerts.get());
+    m_folders = std::make_unique<FolderList>();
+    m_candle = std::make_unique<Candle>(*m_settings);
+    m_candle->setBundlePath(BundlePath);
+    m_candle->setCrontabCommand(m_crontab->command());
+    m_sheet = std::make_unique<ScriptedQuitSheet>();
+    m_notifications.clear();
+    m_helpPages.clear();
+    makeKong();
+}
+
+void TestKong::makeKong()
+{
+    Kong::Services services;
+    services.settings = m_settings.get();
+    services.folders = m_folders.get();
+    services.bert = m_bert.get();
+    services.candle = m_candle.get();
+    services.quitSheet = m_sheet.get();
+    services.bundlePath = BundlePath;
+    services.scheduleName = [](qint64 index) { return std::optional<QString>(u"Schedule %1"_s.arg(index)); };
+    services.notifier = [this](int number) { m_notifications.append(number); };
+    services.helpOpener = [this](const QUrl &url) {
+        m_helpPages.append(url);
+        return true;
+    };
+    m_kong = std::make_unique<Kong>(services);
+    m_kong->awakeFromNib();
+}
+
+void TestKong::cleanup()
+{
+    m_kong.reset();
+    m_sheet.reset();
+    m_candle.reset();
+    m_folders.reset();
+    m_bert.reset();
+    m_alerts.reset();
+    m_warnings.reset();
+    m_settings.reset();
+    m_crontab.reset();
+    m_home.reset();
+}
+
+void TestKong::prepareDatabase(int folders)
+{
+    Database::Folders list;
+    for (int i = 0; i < folders; ++i)
+        list.append(makeFolder(*m_home, u"Folder %1"_s.arg(i)));
+    QVERIFY(writeDatabase(list));
+}
+
+void TestKong::launchTakesLinesOut()
+{
+    prepareDatabase(2);
+    m_crontab->setTable(u"MAILTO=me\n"_s + Candle::MarkerLine +
+                        u"\n23 * * * *\t/old/Tidewick.app/Contents/Resources/"
+                        u"launch-client /old/Tidewick.app/Contents/Resources/"
+                        u"Tidewick\\ Client.app\n0 1 * * * backup\n"_s);
+    QSignalSpy warningsChanged(m_kong.get(), &Kong::warningsChanged);
+
+    m_kong->applicationDidFinishLaunching();
+
+    QCOMPARE(m_kong->stage(), Kong::Stage::Running);
+    QCOMPARE(warningsChanged.size(), 1);
+    QCOMPARE(m_folders->countOfFolderList(), 2);
+    QCOMPARE(m_crontab->tableLines(), (QStringList{u"MAILTO=me"_s, u"0 1 * * * backup"_s}));
+    QCOMPARE(m_notifications, QList<int>{Candle::RemovedMessage});
+    QVERIFY(m_alerts->shown().isEmpty());
+}
+
+void TestKong::launchOrder()
+{
+    // The moved-application notice comes after the lines were taken out, and the launch goes
+    // on when it was answered.
+    prepareDatabase(1);
+    m_settings->setString(Home, u"/somewhere/else/Tidewick.app"_s);
+    QStringList callsWhenAsked;
+    m_alerts->setOnPresent([&](const AlertRequest &) { callsWhenAsked = m_crontab->calls(); });
+
+    m_kong->applicationDidFinishLaunching();
+
+    QCOMPARE(m_alerts->shown().size(), 1);
+    QCOMPARE(m_alerts->shown().constFirst().help, 510);
+    QVERIFY(callsWhenAsked.contains(u"-l"_s));
+    QCOMPARE(m_kong->stage(), Kong::Stage::Running);
+}
+
+void TestKong::quietUpdateCheck_data()
+{
+    QTest::addColumn<bool>("autoMobile");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+void TestKong::quietUpdateCheck()
+{
+    QFETCH(bool, autoMobile);
+    m_settings->setBool(AutoMobile, autoMobile);
+    QSignalSpy requested(m_kong.get(), &Kong::quietUpdateCheckRequested);
+    m_kong->applicationDidFinishLaunching();
+    QCOMPARE(requested.size(), autoMobile ? 1 : 0);
+}
+
+void TestKong::quitWithoutChanges()
+{
+    prepareDatabase(1);
+    m_kong->applicationDidFinishLaunching();
+    QSignalSpy terminated(m_kong.get(), &Kong::terminated);
+
+    QVERIFY(m_kong->terminate());
+
+    QCOMPARE(terminated.size(), 1);
+    QCOMPARE(m_sheet->shown, 0);
+    QCOMPARE(m_alerts->shown().constFirst().message, u"Adding Tidewick to the cron table."_s);
+    QCOMPARE(markerLines(), 1);
+    QCOMPARE(m_notifications, (QList<int>{Candle::RemovedMessage, Candle::InstalledMessage}));
+    QCOMPARE(storedHome(), BundlePath);
+    QCOMPARE(m_kong->stage(), Kong::Stage::Ending);
+}
+
+void TestKong::quitSheet_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("quits");
+    QTest::addColumn<int>("savedFolders");
+    QTest::newRow("Save and Quit") << QuitSheet::SaveAndQuit << true << 2;
+    QTest::newRow("Don't Save") << QuitSheet::DontSave << true << 1;
+    QTest::newRow("Cancel") << QuitSheet::Cancel << false << 1;
+}
+
+void TestKong::quitSheet()
+{
+    QFETCH(int, code);
+    QFETCH(bool, quits);
+    QFETCH(int, savedFolders);
+    prepareDatabase(1);
+    m_kong->applicationDidFinishLaunching();
+    m_folders->insertObjectInFolderListAtIndex(makeFolder(*m_home, u"New"_s), 1);
+    m_sheet->code = code;
+    QSignalSpy terminated(m_kong.get(), &Kong::terminated);
+
+    QCOMPARE(m_kong->terminate(), quits);
+
+    QCOMPARE(m_sheet->shown, 1);
+    QCOMPARE(terminated.size(), quits ? 1 : 0);
+    QCOMPARE(Database::readFile(Paths::databaseFile(), m_home->path())->folders.size(), savedFolders);
+    // The schedule is handed over whether or not the changes were saved.
+    QCOMPARE(markerLines(), quits ? 1 : 0);
+    QCOMPARE(m_kong->stage(), quits ? Kong::Stage::Ending : Kong::Stage::Running);
+    if (!quits) {
+        QVERIFY(m_folders->modified());
+        QVERIFY(storedHome().isEmpty());
+    }
+}
+
+void TestKong::programFolderBlockedQuits()
+{
+    QVERIFY(writeBytes(Paths::programFolder(), "in the way"));
+    QSignalSpy terminated(m_kong.get(), &Kong::terminated);
+
+    m_kong->applicationDidFinishLaunching();
+
+    QCOMPARE(terminated.size(), 1);
+    QCOMPARE(m_kong->stage(), Kong::Stage::Ending);
+    const QList<AlertRequest> &shown = m_alerts->shown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.at(0).message, u"Unable to create Tidewick folder."_s);
+    // The quit sequence ran with the empty list: Q3, and no line.
+    QCOMPARE(shown.at(1).help, 504);
+    QVERIFY(m_crontab->calls().isEmpty());
+    QCOMPARE(storedHome(), BundlePath);
+}
+
+void TestKong::sessionEndWhileRunning()
+{
+    prepareDatabase(1);
+    m_kong->applicationDidFinishLaunching();
+    m_alerts->clear();
+    QSignalSpy terminated(m_kong.get(), &Kong::terminated);
+
+    m_kong->endSession();
+
+    QCOMPARE(terminated.size(), 1);
+    QVERIFY(m_alerts->shown().isEmpty());
+    QCOMPARE(markerLines(), 1);
+    QCOMPARE(storedHome(), BundlePath);
+    QVERIFY(!KeptEdits::exist());
+    // Nothing is asked afterwards, not even by a quit that comes late.
+    QVERIFY(m_kong->terminate());
+    QVERIFY(m_alerts->shown().isEmpty());
+    QCOMPARE(markerLines(), 1);
+}
+
+void TestKong::sessionEndDuringLaunchAlert()
+{
+    // The session ends while the launch asks about the previous version's file: the crontab is
+    // still as the last quit left it, and stays so.
+    prepareDatabase(1);
+    QVERIFY(writeBytes(AppPaths::previousSettingsFile(), "previous"));
+    const QString table = Candle::MarkerLine + u"\n23 * * * *\tstart the client\n"_s;
+    m_crontab->setTable(table);
+    m_settings->setString(Home, u"/earlier/Tidewick.app"_s);
+    m_alerts->setOnPresent([this](const AlertRequest &) { m_kong->endSession(); });
+    QSignalSpy terminated(m_kong.get(), &Kong::terminated);
+
+    m_kong->applicationDidFinishLaunching();
+
+    QCOMPARE(m_alerts->shown().size(), 1);
+    QCOMPARE(terminated.size(), 1);
+    QVERIFY(m_crontab->calls().isEmpty());
+    QCOMPARE(m_crontab->table(), table);
+    QCOMPARE(storedHome(), u"/earlier/Tidewick.app"_s);
+    QVERIFY(QFileInfo::exists(AppPaths::previousSettingsFile()));
+}
+
+void TestKong::sessionEndDuringQuitSheet()
+{
+    prepareDatabase(1);
+    m_kong->applicationDidFinishLaunching();
+    const QByteArray saved = readBytes(Paths::databaseFile());
+    m_folders->insertObjectInFolderListAtIndex(makeFolder(*m_home, u"New"_s), 1);
+    m_sheet->code = QuitSheet::Cancel; // what a sheet answers when its loop is ended from outside
+    m_sheet->onShow = [this] { m_kong->endSession(); };
+    QSignalSpy terminated(m_kong.get(), &Kong::terminated);
+
+    QVERIFY(m_kong->terminate());
+
+    QCOMPARE(terminated.size(), 1);
+    QCOMPARE(markerLines(), 1);
+    QCOMPARE(readBytes(Paths::databaseFile()), saved);
+    QVERIFY(KeptEdits::exist());
+    QCOMPARE(storedHome(), BundlePath);
+}
+
+void TestKong::sessionEndDuringCronNotice()
+{
+    prepareDatabase(1);
+    m_kong->applicationDidFinishLaunching();
+    m_alerts->setOnPresent([this](const AlertRequest &request) {
+        if (request.key == u"cron"_s)
+            m_kong->endSession();
+    });
+    QSignalSpy terminated(m_kong.get(), &Kong::terminated);
+
+    QVERIFY(m_kong->terminate());
+
+    // The quit under way finishes its hand-over once; the session end only hurries it.
+    QCOMPARE(markerLines(), 1);
+    QCOMPARE(terminated.size(), 2);
+    QCOMPARE(storedHome(), BundlePath);
+}
+
+void TestKong::warningsDisplay_data()
+{
+    QTest::addColumn<QStringList>("off");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << QStringList() << true << u"None of the 6 messages are suppressed."_s;
+    QTest::newRow("one") << QStringList{u"cron"_s} << false << u"Currently, 1 of 6 messages is suppressed."_s;
+    QTest::newRow("three") << QStringList{u"cron"_s, u"kill"_s, u"home"_s} << false
+                           << u"Currently, 3 of 6 messages are suppressed."_s;
+    QTest::newRow("all") << QStringList{u"cave"_s, u"cron"_s, u"guld"_s, u"home"_s, u"kill"_s, u"null"_s}
+                         << false << u"Right now, all 6 messages are suppressed."_s;
+}
+
+void TestKong::warningsDisplay()
+{
+    QFETCH(QStringList, off);
+    QFETCH(bool, checked);
+    QFETCH(QString, text);
+    QCheckBox warn;
+    QLabel wart;
+    Kong::Outlets outlets;
+    outlets.warn = &warn;
+    outlets.wart = &wart;
+    m_kong->setOutlets(outlets);
+    warn.setChecked(!checked);
+    for (const QString &key : off)
+        m_warnings->setOn(false, key);
+
+    m_kong->applicationDidFinishLaunching(); // posts "WarningsChanged"
+
+    QCOMPARE(warn.isChecked(), checked);
+    QCOMPARE(wart.text(), text);
+}
+
+void TestKong::warningsCheckBox()
+{
+    QCheckBox warn;
+    QLabel wart;
+    Kong::Outlets outlets;
+    outlets.warn = &warn;
+    outlets.wart = &wart;
+    m_kong->setOutlets(outlets);
+
+    warn.setChecked(false);
+    m_kong->btnx(Kong::WarningsCheckBoxTag);
+    QCOMPARE(m_warnings->count(), 6u);
+    QCOMPARE(wart.text(), u"Right now, all 6 messages are suppressed."_s);
+
+    warn.setChecked(true);
+    m_kong->btnx(Kong::WarningsCheckBoxTag);
+    QCOMPARE(m_warnings->count(), 0u);
+    QVERIFY(!m_settings->persistentDomain().contains(Warnings));
+
+    // An alert's check box cleared: the display follows.
+    m_alerts->answerNext(AlertAnswer{1, false});
+    m_bert->alertMessage(u"m"_s, u"i"_s, std::nullopt, std::nullopt, 0, nullptr, u"null"_s);
+    QVERIFY(!warn.isChecked());
+    QCOMPARE(wart.text(), u"Currently, 1 of 6 messages is suppressed."_s);
+}
+
+void TestKong::menus()
+{
+    prepareDatabase(1);
+    QTabWidget tabs;
+    for (int i = 0; i < 3; ++i)
+        tabs.addTab(new QWidget, QString::number(i));
+    Kong::Outlets outlets;
+    outlets.tabv = &tabs;
+    m_kong->setOutlets(outlets);
+    m_kong->applicationDidFinishLaunching();
+
+    QVERIFY(!m_kong->validateMenuItem(Kong::SaveTag));
+    QVERIFY(!m_kong->validateMenuItem(Kong::RevertTag));
+    QVERIFY(m_kong->validateMenuItem(Kong::SecondTabTag));
+    m_folders->insertObjectInFolderListAtIndex(makeFolder(*m_home, u"New"_s), 1);
+    QVERIFY(m_kong->validateMenuItem(Kong::SaveTag));
+
+    m_kong->menu(Kong::ThirdTabTag);
+    QCOMPARE(tabs.currentIndex(), 2);
+    m_kong->menu(Kong::SecondTabTag);
+    QCOMPARE(tabs.currentIndex(), 1);
+    m_kong->menu(999);
+    QCOMPARE(tabs.currentIndex(), 1);
+
+    QSignalSpy stateChanged(m_kong.get(), &Kong::folderListStateChanged);
+    m_kong->menu(Kong::SaveTag);
+    QCOMPARE(stateChanged.size(), 1);
+    QVERIFY(!m_kong->validateMenuItem(Kong::SaveTag));
+    QCOMPARE(Database::readFile(Paths::databaseFile(), m_home->path())->folders.size(), 2);
+}
+
+void TestKong::helpOpensPage()
+{
+    m_alerts->setPressesHelp(true);
+    m_bert->alertMessage(u"m"_s, u"i"_s, std::nullopt, std::nullopt, 503, nullptr, QString());
+    m_kong->help(QString());
+    m_kong->help(u"999"_s);
+
+    QCOMPARE(m_helpPages.size(), 3);
+    QCOMPARE(m_helpPages.at(0), QUrl::fromLocalFile(BundlePath + u"/Contents/Resources/help/503.html"_s));
+    QCOMPARE(m_helpPages.at(1).fileName(), u"index.html"_s);
+    QCOMPARE(m_helpPages.at(2).fragment(), u"999"_s);
+}
+
+QTEST_MAIN(TestKong)
+#include "tst_kong.moc"

@@ -1,0 +1,319 @@
+// The main window as its bindings make it: the tabs, the "Enable" check box, the schedule and
+// options controls bound to the settings through the value transformers, the folder table with
+// the selected folder's description, and the menus. With TIDEWICK_SCREENSHOT_DIR set, each tab is
+// also saved as a picture to look at.
+
+#include "AppTestSupport.h"
+#include "FolderList.h"
+#include "FolderTableModel.h"
+#include "FoldersPage.h"
+#include "MainWindow.h"
+#include "MainWindowMenus.h"
+#include "OptionsPage.h"
+#include "SchedulePage.h"
+#include "Settings.h"
+#include "SettingsKeys.h"
+#include "ValueTransformerRegistry.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+using namespace AppTest;
+using namespace SettingsKeys;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void structure();
+    void enableFollowsSetting();
+    void scheduleMenu();
+    void scheduleFieldsEnabled_data();
+    void scheduleFieldsEnabled();
+    void phaseFieldsStoreText();
+    void options();
+    void folderDescription();
+    void emptyListNote();
+    void saveItemFollowsChanges();
+    void closingAsksToQuit();
+    void screenshots();
+
+private:
+    void makeWindow();
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<ValueTransformerRegistry> m_transformers;
+    std::unique_ptr<FolderList> m_folders;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void TestMainWindow::init()
+{
+    m_home = std::make_unique<TemporaryHome>();
+    QVERIFY(m_home->isValid());
+    m_settings = std::make_unique<Settings>(Settings::pathForDomain(u"se.fenlow.tidewick"_s));
+    m_settings->registerDefaults({{RunClient, PlistValue::boolean(true)},
+                                  {OwnCron, PlistValue::boolean(false)},
+                                  {CustomCron, PlistValue::string(QString())},
+                                  {ClientInterval, PlistValue::integer(5)},
+                                  {ShowProgress, PlistValue::string(u"YES"_s)},
+                                  {LogToFile, PlistValue::string(u"NO"_s)},
+                                  {LogFileName, PlistValue::string(u"~/Library/Logs/Tidewick.log"_s)},
+                                  {GrowlMsg, PlistValue::boolean(true)},
+                                  {RunDay, PlistValue::string(u"15"_s)},
+                                  {RunHour, PlistValue::string(u"17"_s)},
+                                  {RunMinute, PlistValue::string(u"23"_s)},
+                                  {AutoMobile, PlistValue::boolean(false)}});
+    m_transformers = std::make_unique<ValueTransformerRegistry>();
+    registerValueTransformers(*m_transformers, *m_settings, u"" TIDEWICK_SOURCE_DIR "/resources"_s);
+    m_folders = std::make_unique<FolderList>();
+}
+
+void TestMainWindow::makeWindow()
+{
+    m_window = std::make_unique<MainWindow>(*m_settings, *m_folders, *m_transformers);
+    m_window->setMenuValidator(
+        [this](int tag) { return (tag == MainWindowMenus::SaveTag) ? m_folders->modified() : true; });
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+    m_folders.reset();
+    m_transformers.reset();
+    m_settings.reset();
+    m_home.reset();
+}
+
+void TestMainWindow::structure()
+{
+    makeWindow();
+    QCOMPARE(m_window->objectName(), u"main"_s);
+    QTabWidget *tabs = m_window->tabView();
+    QCOMPARE(tabs->objectName(), u"tabv"_s);
+    QCOMPARE(tabs->count(), 3);
+    QCOMPARE(tabs->tabText(0), u"Folders"_s);
+    QCOMPARE(tabs->tabText(1), u"Schedule"_s);
+    QCOMPARE(tabs->tabText(2), u"Options"_s);
+    // Everything fits at the default size.
+    m_window->show();
+    const QSize needed = m_window->minimumSizeHint();
+    QVERIFY2(needed.width() <= MainWindow::defaultSize().width() &&
+                 needed.height() <= MainWindow::defaultSize().height(),
+             qPrintable(u"%1x%2"_s.arg(needed.width()).arg(needed.height())));
+    QCOMPARE(m_window->size(), MainWindow::defaultSize());
+    QVERIFY(!m_window->menus()->checkForUpdateAction()->isEnabled());
+}
+
+void TestMainWindow::enableFollowsSetting()
+{
+    m_settings->setBool(RunClient, false);
+    makeWindow();
+    QCheckBox *enable = m_window->enableBox();
+    QVERIFY(!enable->isChecked());
+    enable->click();
+    QVERIFY(m_settings->boolForKey(RunClient));
+    m_settings->setBool(RunClient, false);
+    QVERIFY(!enable->isChecked());
+}
+
+void TestMainWindow::scheduleMenu()
+{
+    makeWindow();
+    QComboBox *menu = m_window->schedulePage()->scheduleMenu();
+    QCOMPARE(menu->count(), 16);
+    QCOMPARE(menu->currentIndex(), 5);
+    // The names of the "check" resource, as menu items.
+    const QVariant name = m_transformers->valueTransformerForName(VChessNibName)->transformedValue(12);
+    QCOMPARE(menu->itemText(12).toLower(), name.toString().toLower());
+    QVERIFY(menu->itemText(12).at(0).isUpper());
+
+    menu->setCurrentIndex(9);
+    emit menu->activated(9);
+    QCOMPARE(m_settings->integerForKey(ClientInterval), 9);
+    m_settings->setInteger(ClientInterval, 2);
+    QCOMPARE(menu->currentIndex(), 2);
+    QVERIFY2(m_window->schedulePage()->preview()->text().contains(u"\"3,13,23,33,43,53 * * * *\""_s),
+             qPrintable(m_window->schedulePage()->preview()->text()));
+}
+
+void TestMainWindow::scheduleFieldsEnabled_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("ownCron");
+    QTest::addColumn<bool>("minute");
+    QTest::addColumn<bool>("hour");
+    QTest::addColumn<bool>("day");
+    QTest::newRow("every minute") << 0 << false << false << false << false;
+    QTest::newRow("every 5 minutes") << 1 << false << true << false << false;
+    QTest::newRow("hourly") << 5 << false << true << false << false;
+    QTest::newRow("every 2 hours") << 6 << false << true << true << false;
+    QTest::newRow("daily") << 10 << false << true << true << false;
+    QTest::newRow("every other day") << 11 << false << true << true << true;
+    QTest::newRow("own schedule") << 11 << true << false << false << false;
+}
+
+void TestMainWindow::scheduleFieldsEnabled()
+{
+    QFETCH(int, index);
+    QFETCH(bool, ownCron);
+    QFETCH(bool, minute);
+    QFETCH(bool, hour);
+    QFETCH(bool, day);
+    makeWindow();
+    m_settings->setInteger(ClientInterval, index);
+    m_settings->setBool(OwnCron, ownCron);
+
+    const SchedulePage *page = m_window->schedulePage();
+    QCOMPARE(page->minuteField()->isEnabled(), minute);
+    QCOMPARE(page->hourField()->isEnabled(), hour);
+    QCOMPARE(page->dayField()->isEnabled(), day);
+    QCOMPARE(page->scheduleMenu()->isEnabled(), !ownCron);
+    QCOMPARE(page->customField()->isEnabled(), ownCron);
+    QCOMPARE(page->ownButton()->isChecked(), ownCron);
+    QCOMPARE(page->standardButton()->isChecked(), !ownCron);
+}
+
+void TestMainWindow::phaseFieldsStoreText()
+{
+    makeWindow();
+    SchedulePage *page = m_window->schedulePage();
+    QCOMPARE(page->hourField()->value(), 17);
+    page->hourField()->setValue(4);
+    QCOMPARE(m_settings->value(RunHour), PlistValue::string(u"4"_s));
+    m_settings->setString(RunMinute, u"42"_s);
+    QCOMPARE(page->minuteField()->value(), 42);
+
+    page->ownButton()->click();
+    QVERIFY(m_settings->boolForKey(OwnCron));
+    page->customField()->setText(u"30 8 * * 1-5"_s);
+    emit page->customField()->editingFinished();
+    QCOMPARE(m_settings->stringForKey(CustomCron), u"30 8 * * 1-5"_s);
+}
+
+void TestMainWindow::options()
+{
+    makeWindow();
+    OptionsPage *page = m_window->optionsPage();
+    // Registered as the string "YES", read as true.
+    QVERIFY(page->progressBox()->isChecked());
+    QVERIFY(!page->logBox()->isChecked());
+    QVERIFY(!page->logField()->isEnabled());
+    QCOMPARE(page->logField()->text(), u"~/Library/Logs/Tidewick.log"_s);
+
+    page->progressBox()->click();
+    QVERIFY(!m_settings->boolForKey(ShowProgress));
+    page->logBox()->click();
+    QVERIFY(m_settings->boolForKey(LogToFile));
+    QVERIFY(page->logField()->isEnabled());
+    page->logField()->setText(u"~/Logs/t.log"_s);
+    emit page->logField()->editingFinished();
+    QCOMPARE(m_settings->stringForKey(LogFileName), u"~/Logs/t.log"_s);
+    page->notificationsBox()->click();
+    QVERIFY(!m_settings->boolForKey(GrowlMsg));
+    page->updateBox()->click();
+    QVERIFY(m_settings->boolForKey(AutoMobile));
+
+    QSignalSpy commands(m_window.get(), &MainWindow::buttonCommand);
+    page->warningsBox()->click();
+    QCOMPARE(commands.size(), 1);
+    QCOMPARE(commands.constFirst().constFirst().toInt(), OptionsPage::WarningsTag);
+}
+
+void TestMainWindow::folderDescription()
+{
+    const QString archive = m_home->makeFolder(u"Archive"_s);
+    m_folders->setFolderList(
+        {makeFolder(*m_home, u"Desktop"_s), movingFolder(*m_home, u"Downloads"_s, archive)});
+    makeWindow();
+    FoldersPage *page = m_window->foldersPage();
+
+    QVERIFY(!page->showsEmptyNote());
+    QCOMPARE(page->currentFolder(), m_folders->objectInFolderListAtIndex(0));
+    QCOMPARE(page->descriptionText(), m_folders->objectInFolderListAtIndex(0)->info());
+    QVERIFY(page->movedToText().isEmpty());
+
+    page->table()->selectRow(1);
+    QCOMPARE(page->descriptionText(), m_folders->objectInFolderListAtIndex(1)->info());
+    QCOMPARE(page->movedToText(), u"Moved To Archive"_s);
+    QCOMPARE(page->model()->headerData(FolderTableModel::NameColumn, Qt::Horizontal,
+                                       FolderTableModel::ColumnIdentifierRole),
+             QVariant(u"name"_s));
+}
+
+void TestMainWindow::emptyListNote()
+{
+    makeWindow();
+    QVERIFY(m_window->foldersPage()->showsEmptyNote());
+    m_folders->insertObjectInFolderListAtIndex(makeFolder(*m_home, u"Desktop"_s), 0);
+    QVERIFY(!m_window->foldersPage()->showsEmptyNote());
+    QCOMPARE(m_window->foldersPage()->currentFolder(), m_folders->objectInFolderListAtIndex(0));
+}
+
+void TestMainWindow::saveItemFollowsChanges()
+{
+    m_folders->setFolderList({makeFolder(*m_home, u"Desktop"_s)});
+    m_folders->makeCopy();
+    makeWindow();
+    QAction *save = m_window->menus()->actionForTag(MainWindowMenus::SaveTag);
+    QVERIFY(!save->isEnabled());
+
+    // Switching the folder off in the table is a change to save.
+    FolderTableModel *model = m_window->foldersPage()->model();
+    QVERIFY(
+        model->setData(model->index(0, FolderTableModel::EnabledColumn), Qt::Unchecked, Qt::CheckStateRole));
+    QVERIFY(save->isEnabled());
+
+    QSignalSpy commands(m_window.get(), &MainWindow::menuCommand);
+    save->trigger();
+    QCOMPARE(commands.size(), 1);
+    QCOMPARE(commands.constFirst().constFirst().toInt(), MainWindowMenus::SaveTag);
+}
+
+void TestMainWindow::closingAsksToQuit()
+{
+    makeWindow();
+    m_window->show();
+    QSignalSpy quit(m_window.get(), &MainWindow::quitRequested);
+    QVERIFY(!m_window->close());
+    QCOMPARE(quit.size(), 1);
+    QVERIFY(m_window->isVisible());
+    m_window->menus()->quitAction()->trigger();
+    QCOMPARE(quit.size(), 2);
+}
+
+void TestMainWindow::screenshots()
+{
+    const QString folder = qEnvironmentVariable("TIDEWICK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("Set TIDEWICK_SCREENSHOT_DIR to save pictures of the window.");
+    const QString archive = m_home->makeFolder(u"Old Downloads"_s);
+    m_folders->setFolderList({movingFolder(*m_home, u"Downloads"_s, archive),
+                              makeFolder(*m_home, u"Desktop"_s), makeFolder(*m_home, u"Screenshots"_s)});
+    makeWindow();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QDir().mkpath(folder);
+    for (int tab = 0; tab < m_window->tabView()->count(); ++tab) {
+        m_window->tabView()->setCurrentIndex(tab);
+        QTest::qWait(50);
+        QVERIFY(m_window->grab().save(folder + u"/main-%1.png"_s.arg(tab)));
+    }
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
