@@ -1,0 +1,218 @@
+#include "CheckRun.h"
+
+#include "DatabaseLock.h"
+#include "FileOps.h"
+#include "Folder.h"
+#include "FolderActions.h"
+#include "FolderCheck.h"
+#include "FolderDatabase.h"
+#include "Journal.h"
+#include "Keys.h"
+#include "LogText.h"
+#include "Paths.h"
+#include "Restorer.h"
+#include "TrashCan.h"
+#include "Values.h"
+
+#include <QFileInfo>
+#include <QThread>
+
+#include <optional>
+
+namespace CheckRun {
+namespace {
+
+// "once": a folder is checked at most once a day, by the calendar of the local time zone, so that
+// a daily schedule is never held up by a check that ran a few seconds later the day before.
+bool checkedToday(const Folder &folder, const QDateTime &now)
+{
+    if (!Values::toBool(folder.data().value(TheCheckOnceKey)))
+        return false;
+    const std::optional<QDateTime> last = folder.dateForKey(TheLastTouchedKey);
+    return last && *last <= now && last->toLocalTime().date() == now.toLocalTime().date();
+}
+
+void record(Folder &folder, FolderCheck::Plan &plan, int removed, const QDateTime &now)
+{
+    folder.setItems(std::move(plan.remaining));
+    folder.data().insert(TheLastOutCountKey, PlistValue::integer(removed, 4));
+    folder.setDate(now, TheLastTouchedKey);
+    folder.updateItemCount();
+}
+
+QString folderSummary(const Folder &folder, int removed, int total, int leftAlone, bool dryRun)
+{
+    QString line = dryRun ? QStringLiteral("Checked %1 (dry run): would remove %2 of %3 items")
+                          : QStringLiteral("Checked %1: removed %2 of %3 items");
+    line = line.arg(LogText::quoted(folder.name())).arg(removed).arg(total);
+    if (leftAlone > 0)
+        line += QStringLiteral(", left %1 alone").arg(leftAlone);
+    return line + u'.';
+}
+
+} // namespace
+
+Result<Summary> run(const Options &options)
+{
+    const QString databasePath =
+        options.databasePath.isEmpty() ? Paths::databaseFile() : options.databasePath;
+    const QString home = options.home.isEmpty() ? Paths::home() : options.home;
+    const QDateTime now = options.now.isValid() ? options.now : QDateTime::currentDateTime();
+    const auto log = [&](const QString &line) {
+        if (options.log)
+            options.log(line);
+    };
+    const auto cancelled = [&] { return options.cancelRequested && options.cancelRequested(); };
+
+    if (!QFileInfo::exists(databasePath))
+        return Error{QStringLiteral("There is no folder database at %1; nothing was checked.")
+                         .arg(LogText::quoted(databasePath))};
+    // A dry run only reads; the database is replaced by a rename when written, so a reader
+    // always sees a whole file and needs no lock.
+    std::optional<DatabaseLock> lock;
+    if (!options.dryRun) {
+        Result<DatabaseLock> acquired =
+            DatabaseLock::acquire(databasePath, options.waitForLock, options.cancelRequested, [&] {
+                log(QStringLiteral(
+                    "Another check or the application is using the folder database; waiting."));
+            });
+        if (!acquired)
+            return Error{acquired.error()};
+        lock.emplace(std::move(acquired).value());
+    }
+    Result<FolderDatabase::Loaded> loaded = FolderDatabase::read(databasePath, home);
+    if (!loaded)
+        return Error{QStringLiteral("The folder database %1 cannot be read: %2 Nothing was changed.")
+                         .arg(LogText::quoted(databasePath), loaded.error())};
+
+    FileOps realOps;
+    FileOps &ops = options.fileOps ? *options.fileOps : realOps;
+    Journal journal(Journal::pathFor(databasePath));
+    TrashCan trash(ops, TrashCan::defaultHomeTrash());
+    FolderCheck::Context context;
+    context.now = now;
+    context.ops = &ops;
+    // Never list the program's own folder (the database, its journal) nor the Trash.
+    context.avoid = {QFileInfo(databasePath).absolutePath(), TrashCan::defaultHomeTrash()};
+    context.shouldStop = options.cancelRequested;
+    context.recordItems = !options.dryRun;
+
+    qsizetype done = 0;
+    qsizetype total = 0;
+    FolderActions::Settings settings;
+    settings.now = now;
+    settings.dryRun = options.dryRun;
+    settings.journal = options.dryRun ? nullptr : &journal;
+    settings.cancelRequested = options.cancelRequested;
+    settings.log = log;
+    settings.itemStarted = [&](const QString &path) {
+        ++done;
+        if (options.progress)
+            options.progress(done, total, path);
+    };
+    settings.pause = options.pause ? options.pause : [&](double seconds) {
+        // In slices, so that Cancel is felt within a tenth of a second.
+        for (qint64 left = qint64(seconds * 1000); left > 0 && !cancelled(); left -= 100)
+            QThread::msleep(ulong(qMin<qint64>(left, 100)));
+    };
+
+    Summary summary;
+    bool recorded = false;
+    for (const std::shared_ptr<Folder> &folder : std::as_const(loaded->folders)) {
+        if (cancelled()) {
+            summary.cancelled = true;
+            break;
+        }
+        if (!folder->isEnabled())
+            continue;
+        if (loaded->notFound.contains(folder.get())) {
+            log(QStringLiteral("The folder %1 cannot be found at %2; it was not checked.")
+                    .arg(LogText::quoted(folder->name()), LogText::quoted(folder->path())));
+            continue;
+        }
+        if (checkedToday(*folder, now)) {
+            log(QStringLiteral("The folder %1 was checked today already; it is checked once a day.")
+                    .arg(LogText::quoted(folder->name())));
+            continue;
+        }
+        FolderCheck::Plan plan = FolderCheck::plan(*folder, context);
+        for (const QString &note : std::as_const(plan.notes))
+            log(note);
+        if (!plan.listed) {
+            log(plan.error + QStringLiteral(" It was not checked."));
+            continue;
+        }
+        if (cancelled()) { // a listing cut short would record too few items
+            summary.cancelled = true;
+            break;
+        }
+        const int planned = int(plan.actions.size());
+        total += planned;
+        if (options.progress)
+            options.progress(done, total, folder->path());
+
+        bool go = true;
+        const bool asks = planned > 0 && Values::toBool(folder->data().value(TheConfirmActionKey));
+        if (asks && options.dryRun) {
+            log(QStringLiteral("The folder %1 asks before its items are removed.")
+                    .arg(LogText::quoted(folder->name())));
+        } else if (asks) {
+            if (options.confirm) {
+                QStringList paths;
+                paths.reserve(planned);
+                for (const FolderCheck::PlannedAction &action : plan.actions)
+                    paths.append(action.displayPath());
+                go = options.confirm(*folder, paths);
+                if (!go)
+                    log(QStringLiteral(
+                            "Not confirmed: the %1 items of %2 that meet its rules were left alone.")
+                            .arg(planned)
+                            .arg(LogText::quoted(folder->name())));
+            } else {
+                go = false;
+                log(QStringLiteral(
+                        "The folder %1 asks before its items are removed, and this program cannot ask; "
+                        "the %2 items that meet its rules were left alone.")
+                        .arg(LogText::quoted(folder->name()))
+                        .arg(planned));
+            }
+        }
+        FolderActions::Outcome outcome;
+        if (go) {
+            FolderActions actions(ops, trash, settings);
+            outcome = actions.run(*folder, plan);
+        } else {
+            FolderActions::keepAll(plan);
+            outcome.skipped = planned;
+            done += planned;
+        }
+        summary.itemsRemoved += outcome.removed;
+        summary.itemsSkipped += outcome.skipped + plan.leftAlone;
+        summary.cancelled = summary.cancelled || outcome.cancelled;
+        ++summary.foldersChecked;
+        log(folderSummary(*folder, outcome.removed, int(plan.listedItems), plan.leftAlone, options.dryRun));
+        if (!options.dryRun) {
+            record(*folder, plan, outcome.removed, now);
+            recorded = true;
+        }
+        if (outcome.journalFailed)
+            break;
+    }
+
+    if (!options.dryRun && (recorded || loaded->aliasWasChanged)) {
+        if (const Status written = Database::writeFile(databasePath, loaded->folders); !written)
+            return Error{QStringLiteral("The folder database %1 could not be written: %2 What was done is "
+                                        "listed in the journal %3.")
+                             .arg(LogText::quoted(databasePath), written.error(),
+                                  LogText::quoted(Journal::pathFor(databasePath)))};
+    }
+    return summary;
+}
+
+Result<int> restoreLast(const QString &databasePath, const std::function<void(const QString &)> &log)
+{
+    FileOps ops;
+    return Restorer::restoreLast(databasePath.isEmpty() ? Paths::databaseFile() : databasePath, ops, log);
+}
+
+} // namespace CheckRun

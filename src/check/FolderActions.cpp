@@ -1,0 +1,284 @@
+#include "FolderActions.h"
+
+#include "Folder.h"
+#include "Keys.h"
+#include "LogText.h"
+#include "Mover.h"
+#include "Values.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+using FolderCheck::Plan;
+using FolderCheck::PlannedAction;
+
+namespace {
+
+QByteArray nameOf(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+QString whyUnusable(int error)
+{
+    switch (error) {
+    case ENOENT: return QStringLiteral("is missing");
+    case ENOTDIR: return QStringLiteral("is not a folder");
+    default: return QStringLiteral("cannot be written to (%1)").arg(LogText::systemError(error));
+    }
+}
+
+// A failure that will repeat for every other item of the folder.
+bool isDestinationFailure(int error)
+{
+    return error == EROFS || error == ENOSPC || error == EDQUOT || error == ENOENT;
+}
+
+} // namespace
+
+void FolderActions::log(const QString &line) const
+{
+    if (m_settings.log)
+        m_settings.log(line);
+}
+
+void FolderActions::keep(const PlannedAction &action, Plan &plan)
+{
+    plan.remaining.append(
+        FolderCheck::itemRecord(action.displayPath(), action.stat, action.firstSeen, action.hits));
+}
+
+void FolderActions::keepAll(Plan &plan, size_t from)
+{
+    for (size_t i = from; i < plan.actions.size(); ++i)
+        keep(plan.actions[i], plan);
+}
+
+QByteArray FolderActions::prepareDestination(const Plan &plan, const QString &folderName)
+{
+    const QString folder = LogText::quoted(folderName);
+    if (plan.movedToFolder.isEmpty()) {
+        log(QStringLiteral("The folder %1 has no “Moved To” folder; nothing was moved.").arg(folder));
+        return {};
+    }
+    const QByteArray base = QFile::encodeName(plan.movedToFolder);
+    if (const int error = m_ops.checkWritableFolder(base)) {
+        log(QStringLiteral("The “Moved To” folder %1 of %2 %3; nothing was moved.")
+                .arg(LogText::quoted(base), folder, whyUnusable(error)));
+        return {};
+    }
+    const QByteArray destination = QFile::encodeName(plan.destination);
+    if (plan.datedFolder && !m_settings.dryRun) {
+        const int made = m_ops.makeFolder(destination, 0777);
+        if (made == 0) {
+            m_ops.syncFolder(base);
+            if (const Status recorded = m_settings.journal->recordMadeFolder(destination, m_settings.now);
+                !recorded) {
+                log(recorded.error());
+                return {};
+            }
+        } else if (made != EEXIST) {
+            log(QStringLiteral("The dated folder %1 cannot be made (%2); nothing was moved from %3.")
+                    .arg(LogText::quoted(destination), LogText::systemError(made), folder));
+            return {};
+        }
+    }
+    if (plan.datedFolder && !m_settings.dryRun) {
+        if (const int error = m_ops.checkWritableFolder(destination)) {
+            log(QStringLiteral("The dated folder %1 %2; nothing was moved from %3.")
+                    .arg(LogText::quoted(destination), whyUnusable(error), folder));
+            return {};
+        }
+    }
+    FileStat st;
+    if (m_ops.statFollowing(destination, &st) == 0)
+        m_destinationId = {st.device, st.inode};
+    return destination;
+}
+
+bool FolderActions::recheck(const PlannedAction &action, Plan &plan)
+{
+    FileStat now;
+    const int error = m_ops.stat(action.path, &now);
+    const QString path = LogText::quoted(action.path);
+    if (error != 0) {
+        log(error == ENOENT ? QStringLiteral("Skipped %1: it is no longer there.").arg(path)
+                            : QStringLiteral("Skipped %1: it cannot be read (%2).")
+                                  .arg(path, LogText::systemError(error)));
+        return false;
+    }
+    if (!now.isSameFile(action.stat)) {
+        log(QStringLiteral("Skipped %1: it was replaced by another item during the check.").arg(path));
+        plan.remaining.append(
+            FolderCheck::itemRecord(action.displayPath(), now, PlistValue::dateTime(m_settings.now), 0));
+        return false;
+    }
+    if (!now.isUnchanged(action.stat)) {
+        log(QStringLiteral("Skipped %1: it was modified during the check.").arg(path));
+        plan.remaining.append(FolderCheck::itemRecord(action.displayPath(), now, action.firstSeen, 0));
+        return false;
+    }
+    return true;
+}
+
+bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArray &destination,
+                        Outcome *outcome)
+{
+    const QString path = LogText::quoted(action.path);
+    if (m_settings.dryRun) {
+        switch (plan.action) {
+        case FolderCheck::MoveToTrash: log(QStringLiteral("Would move %1 to the Trash.").arg(path)); break;
+        case FolderCheck::DeleteForGood: log(QStringLiteral("Would delete %1 for good.").arg(path)); break;
+        default: log(QStringLiteral("Would move %1 to %2.").arg(path, LogText::quoted(destination))); break;
+        }
+        return true;
+    }
+
+    const Journal::Kind kind = plan.action == FolderCheck::MoveToTrash     ? Journal::Kind::Trash
+                               : plan.action == FolderCheck::DeleteForGood ? Journal::Kind::Delete
+                                                                           : Journal::Kind::Move;
+    const QByteArray towards = kind == Journal::Kind::Trash ? m_trash.trashFolderFor(action.path, action.stat)
+                               : kind == Journal::Kind::Move ? destination
+                                                             : QByteArray();
+    const Result<int> number = m_settings.journal->recordIntent(kind, action.path, towards, m_settings.now);
+    if (!number) {
+        log(number.error() + QStringLiteral(" Nothing more is done."));
+        outcome->journalFailed = true;
+        return false;
+    }
+
+    int error = 0;
+    QString why;
+    QByteArray where;
+    QByteArray infoPath;
+    FileStat placed;
+    bool partlyLeft = false;
+    if (kind == Journal::Kind::Trash) {
+        const TrashCan::Trashed trashed =
+            m_trash.moveToTrash(action.path, action.stat, m_settings.now, &error, &why);
+        where = trashed.path;
+        infoPath = trashed.infoPath;
+        placed = trashed.placed;
+    } else if (kind == Journal::Kind::Delete) {
+        error = m_ops.removeTree(action.path);
+        why = LogText::systemError(error);
+    } else {
+        Mover mover(m_ops);
+        const Mover::Outcome moved =
+            mover.moveInto(action.path, action.stat, destination, nameOf(action.path));
+        error = moved.error;
+        why = moved.message;
+        where = moved.path;
+        placed = moved.placed;
+        partlyLeft = moved.originalPartlyLeft;
+    }
+
+    if (error != 0) {
+        m_settings.journal->recordFailed(*number);
+        switch (kind) {
+        case Journal::Kind::Trash:
+            log(QStringLiteral("%1 could not be moved to the Trash: %2.").arg(path, why));
+            break;
+        case Journal::Kind::Delete: log(QStringLiteral("%1 could not be deleted: %2.").arg(path, why)); break;
+        case Journal::Kind::Move:
+            log(QStringLiteral("%1 could not be moved to %2: %3.")
+                    .arg(path, LogText::quoted(destination), why));
+            break;
+        }
+        FileStat now;
+        if (m_ops.stat(action.path, &now) == 0)
+            plan.remaining.append(FolderCheck::itemRecord(action.displayPath(), now, action.firstSeen,
+                                                          now.isUnchanged(action.stat) ? action.hits : 0));
+        const bool destinationGone = kind == Journal::Kind::Move ? m_ops.checkWritableFolder(destination) != 0
+                                                                 : isDestinationFailure(error);
+        if (destinationGone && kind != Journal::Kind::Delete) {
+            log(QStringLiteral("The remaining items were left alone."));
+            outcome->stopped = true;
+        }
+        return false;
+    }
+
+    if (const Status recorded = m_settings.journal->recordDone(*number, where, placed, infoPath); !recorded) {
+        log(recorded.error() + QStringLiteral(" Nothing more is done."));
+        outcome->journalFailed = true;
+    }
+    switch (kind) {
+    case Journal::Kind::Trash:
+        log(nameOf(where) == nameOf(action.path)
+                ? QStringLiteral("Moved %1 to the Trash.").arg(path)
+                : QStringLiteral("Moved %1 to the Trash as %2.").arg(path, LogText::quoted(nameOf(where))));
+        break;
+    case Journal::Kind::Delete: log(QStringLiteral("Deleted %1 for good.").arg(path)); break;
+    case Journal::Kind::Move:
+        log(QStringLiteral("Moved %1 to %2.").arg(path, LogText::quoted(where)) +
+            (partlyLeft ? QStringLiteral(" Parts of it changed during the move and stayed at the old place.")
+                        : QString()));
+        break;
+    }
+    return true;
+}
+
+FolderActions::Outcome FolderActions::run(const Folder &folder, Plan &plan)
+{
+    Outcome outcome;
+    if (plan.actions.empty())
+        return outcome;
+    const int count = int(plan.actions.size());
+    if (plan.action != FolderCheck::MoveToTrash && plan.action != FolderCheck::DeleteForGood &&
+        plan.action != FolderCheck::MoveToFolder) {
+        log(QStringLiteral("The folder %1 has an unknown action (%2); its items were left alone.")
+                .arg(LogText::quoted(folder.name()))
+                .arg(plan.action));
+        outcome.skipped = count;
+        keepAll(plan);
+        return outcome;
+    }
+    QByteArray destination;
+    if (plan.action == FolderCheck::MoveToFolder) {
+        destination = prepareDestination(plan, folder.name());
+        if (destination.isEmpty()) {
+            outcome.stopped = true;
+            outcome.skipped = count;
+            keepAll(plan);
+            return outcome;
+        }
+    }
+    const double slow = Values::toDouble(folder.data().value(TheSlowMotionKey));
+    for (size_t i = 0; i < plan.actions.size(); ++i) {
+        if (m_settings.cancelRequested && m_settings.cancelRequested()) {
+            outcome.cancelled = true;
+            outcome.skipped += count - int(i);
+            keepAll(plan, i);
+            break;
+        }
+        const PlannedAction &action = plan.actions[i];
+        if (m_settings.itemStarted)
+            m_settings.itemStarted(action.displayPath());
+        // A dry run acts on nothing, so it has nothing to look at again.
+        if (!m_settings.dryRun && !recheck(action, plan)) {
+            ++outcome.skipped;
+            continue;
+        }
+        if (plan.action == FolderCheck::MoveToFolder && action.folder == m_destinationId) {
+            log(QStringLiteral("Skipped %1: it is in the “Moved To” folder already.")
+                    .arg(LogText::quoted(action.path)));
+            keep(action, plan);
+            ++outcome.skipped;
+            continue;
+        }
+        if (act(action, plan, destination, &outcome)) {
+            ++outcome.removed;
+            if (slow > 0 && !m_settings.dryRun && i + 1 < plan.actions.size() && m_settings.pause)
+                m_settings.pause(slow);
+        } else {
+            ++outcome.skipped;
+        }
+        if (outcome.stopped || outcome.journalFailed) {
+            outcome.skipped += count - int(i) - 1;
+            keepAll(plan, i + 1);
+            break;
+        }
+    }
+    return outcome;
+}

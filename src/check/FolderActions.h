@@ -1,0 +1,69 @@
+#pragma once
+
+#include "FileOps.h"
+#include "FolderCheck.h"
+#include "Journal.h"
+#include "TrashCan.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class Folder;
+
+// Carries out one folder's plan: each item is looked at again right before its action, and one
+// that was modified, replaced or removed since it was listed is skipped and reported; each action
+// is written to the journal before it happens. A "Moved To" folder that is missing or not
+// writable stops the folder's actions before anything is moved; a destination that fails on the
+// way stops the rest. Items not acted on go back to the plan's remaining records.
+class FolderActions
+{
+public:
+    struct Settings
+    {
+        QDateTime now;
+        bool dryRun = false;
+        Journal *journal = nullptr; // none in a dry run
+        std::function<bool()> cancelRequested;
+        std::function<void(const QString &line)> log;
+        std::function<void(const QString &path)> itemStarted; // for the progress
+        // Waits between items ("slow"); polls cancelRequested.
+        std::function<void(double seconds)> pause;
+    };
+
+    struct Outcome
+    {
+        int removed = 0; // or, in a dry run, that would be removed
+        int skipped = 0;
+        bool cancelled = false;
+        bool stopped = false;       // the destination failed: the rest was left alone
+        bool journalFailed = false; // the journal could not be written: nothing more is done at all
+    };
+
+    FolderActions(FileOps &ops, TrashCan &trash, Settings settings)
+        : m_ops(ops)
+        , m_trash(trash)
+        , m_settings(std::move(settings))
+    { }
+
+    Outcome run(const Folder &folder, FolderCheck::Plan &plan);
+
+    // Leaves every planned item where it is (not confirmed, unknown action): they join the
+    // remaining records.
+    static void keepAll(FolderCheck::Plan &plan, size_t from = 0);
+    static void keep(const FolderCheck::PlannedAction &action, FolderCheck::Plan &plan);
+
+private:
+    void log(const QString &line) const;
+    // The destination folder of a move, made (the dated folder) and checked; empty on failure.
+    QByteArray prepareDestination(const FolderCheck::Plan &plan, const QString &folderName);
+    bool act(const FolderCheck::PlannedAction &action, FolderCheck::Plan &plan, const QByteArray &destination,
+             Outcome *outcome);
+    bool recheck(const FolderCheck::PlannedAction &action, FolderCheck::Plan &plan);
+
+    FileOps &m_ops;
+    TrashCan &m_trash;
+    Settings m_settings;
+    Scanner::FileId m_destinationId{0, 0};
+};

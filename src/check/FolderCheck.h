@@ -1,0 +1,78 @@
+#pragma once
+
+#include "FileOps.h"
+#include "FileStat.h"
+#include "Folder.h"
+#include "PlistValue.h"
+#include "Scanner.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Checking one folder without changing anything: list its items, count their hits against the
+// items of the last check, and decide which meet the rules. The checking programs carry the plan
+// out (FolderActions); the application shows it as a preview.
+namespace FolderCheck {
+
+// The folder's action ("play").
+enum Action { MoveToTrash = 0, DeleteForGood = 1, MoveToFolder = 2 };
+
+// One item that meets the rules, as it was when listed.
+struct PlannedAction
+{
+    QByteArray path; // native
+    FileStat stat;
+    Scanner::FileId folder; // the folder it lies in
+    quint32 hits = 0;
+    PlistValue firstSeen; // "idat": when a check first saw it
+
+    QString displayPath() const;
+};
+
+struct Plan
+{
+    bool listed = false;   // false when the folder itself could not be listed
+    QString error;         // why not
+    qint64 action = 0;     // "play"; values other than Action do nothing
+    QString destination;   // MoveToFolder: the "Moved To" folder, with the dated subfolder for "datf"
+    QString movedToFolder; // MoveToFolder: the "Moved To" folder itself
+    bool datedFolder = false;
+    std::vector<PlannedAction> actions;
+    // The records ("fist") of the items that stay; the items of actions join them when an action
+    // does not happen.
+    Folder::Items remaining;
+    int leftAlone = 0;         // partial downloads that met the rules
+    qsizetype listedItems = 0; // every item found
+    QStringList notes;         // entries that could not be read, partial downloads left alone
+};
+
+struct Context
+{
+    QDateTime now;
+    FileOps *ops = nullptr; // the real calls when none
+    // Folders never entered nor taken as items besides the "Moved To" folder (the folder of the
+    // database, the Trash).
+    QStringList avoid;
+    std::function<bool()> shouldStop;
+    // Whether to make the records of the items that stay (a dry run writes none).
+    bool recordItems = true;
+};
+
+// Lists the folder and decides. Nothing on disk changes.
+Plan plan(const Folder &folder, const Context &context);
+
+// The record ("fist" entry) of an item that stays: the keys Item::withPath makes, from what the
+// listing read, with the first-seen date and hits carried over.
+std::shared_ptr<Item> itemRecord(const QString &path, const FileStat &st, const PlistValue &firstSeen,
+                                 quint32 hits);
+
+// A date as the records keep it (seconds since 2001) from nanoseconds since 1970.
+double referenceSeconds(qint64 ns);
+
+} // namespace FolderCheck

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "FileStat.h"
+#include "Result.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+// The record of a check's actions, kept beside the database ("Tidewick.journal" beside
+// "Tidewick.data"), so that the last check can be put back.
+//
+// Each action is written (and flushed to the disk) before it happens and marked after it, so
+// that even a crash in the middle leaves a record of what was about to happen. A check that acts
+// on nothing leaves the journal of the last check that did.
+//
+// The file is text, one record per line, fields separated by one space; paths are the native
+// bytes percent-encoded like a URL's path (so spaces, line breaks and any byte survive), "-"
+// standing for none:
+//
+//     tidewick-journal 1
+//     begin 2026-04-03T10:00:00Z
+//     intent 1 trash /home/u/Downloads/a.txt /home/u/.local/share/Trash
+//     done 1 /home/u/.local/share/Trash/files/a.txt 1234 1775210400123456789
+//     /home/u/.local/share/Trash/info/a.txt.trashinfo folder /home/u/Old/2026-04-03 intent 2 move
+//     /home/u/Downloads/b%20c.pdf /home/u/Old/2026-04-03 done 2 /home/u/Old/2026-04-03/b%20c.pdf 5678
+//     1775210400223456789 - intent 3 delete /home/u/Downloads/d.tmp - failed 3 restored 2
+//
+// "intent" gives the action's number, kind (trash, delete, move), the item's path and the folder
+// it goes to; "done" where it went, its file number and birth time (nanoseconds since 1970)
+// there and, for the Trash, its .trashinfo;
+// "folder" a folder the check made (a dated "Moved To" folder); "restored" an action put back.
+class Journal
+{
+public:
+    enum class Kind { Trash, Delete, Move };
+
+    // "<folder>/<base name>.journal" for the database "<folder>/<base name>.<ext>".
+    static QString pathFor(const QString &databasePath);
+
+    explicit Journal(const QString &path)
+        : m_path(path)
+    { }
+    ~Journal();
+    Journal(const Journal &) = delete;
+    Journal &operator=(const Journal &) = delete;
+
+    // The first record of a check replaces the last check's journal. Answers the action's number.
+    Result<int> recordIntent(Kind kind, const QByteArray &source, const QByteArray &destinationFolder,
+                             const QDateTime &began);
+    Status recordDone(int number, const QByteArray &where, const FileStat &placed,
+                      const QByteArray &infoPath);
+    Status recordFailed(int number);
+    Status recordMadeFolder(const QByteArray &folder, const QDateTime &began);
+    // Appends to the existing journal (restoring).
+    Status recordRestored(int number);
+
+    struct Entry
+    {
+        int number = 0;
+        Kind kind = Kind::Trash;
+        QByteArray source;
+        QByteArray destinationFolder;
+        bool done = false;
+        bool failed = false;
+        bool restored = false;
+        QByteArray where;
+        // Which file it is at its new place: a file put there later under the same name (even
+        // one given the same inode number again) has another birth time.
+        quint64 inode = 0;
+        qint64 createdNs = 0;
+        QByteArray infoPath;
+    };
+    struct Contents
+    {
+        QDateTime began;
+        std::vector<Entry> entries; // in the order the actions happened
+        std::vector<QByteArray> madeFolders;
+    };
+    // Reads a journal. A missing file is an empty journal; a damaged line is an error.
+    static Result<Contents> read(const QString &path);
+
+    static QByteArray encodePath(const QByteArray &path);
+    static QByteArray decodePath(const QByteArray &field);
+
+private:
+    Status begin(const QDateTime &began);
+    Status append(const QByteArray &line, bool flush);
+
+    QString m_path;
+    int m_fd = -1;
+    int m_next = 1;
+};

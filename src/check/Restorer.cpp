@@ -1,0 +1,109 @@
+#include "Restorer.h"
+
+#include "DatabaseLock.h"
+#include "Journal.h"
+#include "LogText.h"
+#include "Mover.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+
+namespace Restorer {
+namespace {
+
+QByteArray parentOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray nameOf(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+} // namespace
+
+Result<int> restoreLast(const QString &databasePath, FileOps &ops,
+                        const std::function<void(const QString &)> &log)
+{
+    const auto say = [&](const QString &line) {
+        if (log)
+            log(line);
+    };
+    // Putting back while a check runs would race it: wait for it.
+    const Result<DatabaseLock> lock = DatabaseLock::acquire(databasePath, true, {}, [&] {
+        say(QStringLiteral("A check or the application is using the folder database; waiting."));
+    });
+    if (!lock)
+        return Error{lock.error()};
+    const QString journalPath = Journal::pathFor(databasePath);
+    const Result<Journal::Contents> contents = Journal::read(journalPath);
+    if (!contents)
+        return Error{contents.error()};
+    if (contents->entries.empty()) {
+        say(QStringLiteral("There is nothing to put back: no check has removed anything yet."));
+        return 0;
+    }
+
+    Journal journal(journalPath);
+    int restored = 0;
+    for (auto it = contents->entries.rbegin(); it != contents->entries.rend(); ++it) {
+        const Journal::Entry &entry = *it;
+        const QString source = LogText::quoted(entry.source);
+        if (entry.restored || entry.failed)
+            continue;
+        FileStat st;
+        if (!entry.done) {
+            // The check stopped during this action (a crash): it happened or it did not.
+            if (ops.stat(entry.source, &st) != 0)
+                say(QStringLiteral("%1 was being moved to %2 when the check stopped; look for it there.")
+                        .arg(source, LogText::quoted(entry.destinationFolder)));
+            continue;
+        }
+        if (entry.kind == Journal::Kind::Delete) {
+            say(QStringLiteral("%1 was deleted for good and cannot be put back.").arg(source));
+            continue;
+        }
+        const QString where = LogText::quoted(entry.where);
+        if (ops.stat(entry.where, &st) != 0) {
+            say(QStringLiteral("%1 cannot be put back: it is no longer at %2.").arg(source, where));
+            continue;
+        }
+        if ((entry.inode != 0 && st.inode != entry.inode) ||
+            (entry.createdNs != 0 && st.createdNs != entry.createdNs)) {
+            say(QStringLiteral("%1 cannot be put back: %2 is another item now.").arg(source, where));
+            continue;
+        }
+        const QByteArray folder = parentOf(entry.source);
+        FileStat folderStat;
+        if (ops.statFollowing(folder, &folderStat) != 0) {
+            if (!QDir().mkpath(QFile::decodeName(folder))) {
+                say(QStringLiteral("%1 cannot be put back: its folder cannot be made again.").arg(source));
+                continue;
+            }
+            say(QStringLiteral("Made the folder %1 again.").arg(LogText::quoted(folder)));
+        }
+        Mover mover(ops);
+        const Mover::Outcome moved = mover.moveInto(entry.where, st, folder, nameOf(entry.source));
+        if (!moved.ok()) {
+            say(QStringLiteral("%1 could not be put back: %2.").arg(source, moved.message));
+            continue;
+        }
+        if (entry.kind == Journal::Kind::Trash && !entry.infoPath.isEmpty())
+            ops.removeFile(entry.infoPath);
+        if (const Status written = journal.recordRestored(entry.number); !written)
+            say(written.error());
+        say(moved.path == entry.source ? QStringLiteral("Put %1 back.").arg(source)
+                                       : QStringLiteral("Put %1 back as %2, because its name is taken.")
+                                             .arg(source, LogText::quoted(nameOf(moved.path))));
+        ++restored;
+    }
+    for (const QByteArray &folder : contents->madeFolders)
+        ops.removeFolder(folder); // only when empty again
+    return restored;
+}
+
+} // namespace Restorer

@@ -1,0 +1,167 @@
+#include "Scanner.h"
+
+#include "LogText.h"
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <dirent.h>
+#include <unistd.h>
+
+namespace {
+
+struct Pending
+{
+    QByteArray path;
+    Scanner::FileId id;
+};
+
+QByteArray joined(const QByteArray &folder, const QByteArray &name)
+{
+    QByteArray path;
+    path.reserve(folder.size() + name.size() + 1);
+    path += folder;
+    if (!folder.endsWith('/'))
+        path += '/';
+    path += name;
+    return path;
+}
+
+} // namespace
+
+bool Scanner::isPartialDownload(const QByteArray &name)
+{
+    static const char *const suffixes[] = {".part", ".partial", ".crdownload", ".download", ".opdownload",
+                                           ".!qb",  ".!ut",     ".aria2",      ".filepart"};
+    for (const char *suffix : suffixes) {
+        const qsizetype n = qsizetype(std::strlen(suffix));
+        if (name.size() > n && qstrnicmp(name.constData() + name.size() - n, suffix, size_t(n)) == 0)
+            return true;
+    }
+    return false;
+}
+
+Status Scanner::scan(const QByteArray &root, const Settings &settings,
+                     const std::function<void(const Entry &)> &found,
+                     const std::function<void(const QString &)> &note,
+                     const std::function<bool()> &shouldStop)
+{
+    const auto report = [&](const QString &text) {
+        if (note)
+            note(text);
+    };
+    int rootFd = -1;
+    // The watched folder itself may be reached through a link: the user chose that path.
+    if (const int error = m_ops.openFolder(AT_FDCWD, root, false, &rootFd))
+        return Error{QStringLiteral("The folder %1 cannot be read: %2.")
+                         .arg(LogText::quoted(root), LogText::systemError(error))};
+    FileStat rootStat;
+    if (const int error = m_ops.statAt(rootFd, QByteArray(""), &rootStat);
+        error != 0 || !rootStat.isDirectory()) {
+        ::close(rootFd);
+        return Error{QStringLiteral("The folder %1 cannot be read: %2.")
+                         .arg(LogText::quoted(root), LogText::systemError(error ? error : ENOTDIR))};
+    }
+
+    std::vector<Pending> pending;
+    int fd = rootFd;
+    QByteArray folderPath = root;
+    FileId folderId{rootStat.device, rootStat.inode};
+    qint64 seen = 0;
+    for (;;) {
+        DIR *dir = ::fdopendir(fd);
+        if (!dir) {
+            report(QStringLiteral("The folder %1 cannot be read (%2); it was left alone.")
+                       .arg(LogText::quoted(folderPath), LogText::systemError(errno)));
+            ::close(fd);
+        }
+        while (dir) {
+            errno = 0;
+            const struct dirent *entry = ::readdir(dir);
+            if (!entry) {
+                if (errno != 0)
+                    report(QStringLiteral("The folder %1 could not be read to the end (%2).")
+                               .arg(LogText::quoted(folderPath), LogText::systemError(errno)));
+                break;
+            }
+            // Hidden names, and with them "." and "..", are left alone.
+            if (entry->d_name[0] == '.')
+                continue;
+            if (shouldStop && (++seen % 1024) == 0 && shouldStop())
+                break;
+            // Sockets, devices and pipes are known from the listing already, without a stat.
+            if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_REG && entry->d_type != DT_DIR &&
+                entry->d_type != DT_LNK)
+                continue;
+
+            Entry item;
+            const QByteArray name =
+                QByteArray::fromRawData(entry->d_name, qsizetype(std::strlen(entry->d_name)));
+            item.path = joined(folderPath, name);
+            item.nameStart = item.path.size() - name.size();
+            item.folder = folderId;
+            if (const int error = m_ops.statAt(::dirfd(dir), name, &item.stat)) {
+                report(error == ENOENT ? QStringLiteral("%1 vanished while its folder was being listed.")
+                                             .arg(LogText::quoted(item.path))
+                                       : QStringLiteral("%1 cannot be read (%2); it was left alone.")
+                                             .arg(LogText::quoted(item.path), LogText::systemError(error)));
+                continue;
+            }
+            const FileStat &st = item.stat;
+            if (!st.isFile() && !st.isDirectory() && !st.isLink())
+                continue;
+            if (st.device != rootStat.device) {
+                report(QStringLiteral("%1 is another volume mounted inside the folder; it was left alone.")
+                           .arg(LogText::quoted(item.path)));
+                continue;
+            }
+            const FileId id{st.device, st.inode};
+            if (st.isDirectory() && settings.deep) {
+                if (!settings.neverEnter.contains(id))
+                    pending.push_back({std::move(item.path), id});
+                continue;
+            }
+            if (st.isDirectory() && settings.neverItems.contains(id))
+                continue;
+            item.partialDownload = isPartialDownload(QByteArray::fromRawData(
+                item.path.constData() + item.nameStart, item.path.size() - item.nameStart));
+            found(item);
+        }
+        if (dir)
+            ::closedir(dir);
+        if (shouldStop && shouldStop())
+            return {};
+
+        // The next folder to walk: opened without following a link, and only when it is still the
+        // folder that was listed (it may have been replaced meanwhile).
+        fd = -1;
+        while (fd < 0 && !pending.empty()) {
+            Pending next = std::move(pending.back());
+            pending.pop_back();
+            int opened = -1;
+            const int error = m_ops.openFolder(AT_FDCWD, next.path, true, &opened);
+            FileStat st;
+            if (error != 0) {
+                report(error == ENOENT
+                           ? QStringLiteral("%1 vanished while the folder was being listed.")
+                                 .arg(LogText::quoted(next.path))
+                           : QStringLiteral("The folder %1 cannot be read (%2); it was left alone.")
+                                 .arg(LogText::quoted(next.path), LogText::systemError(error)));
+                continue;
+            }
+            if (m_ops.statAt(opened, QByteArray(""), &st) != 0 || FileId{st.device, st.inode} != next.id) {
+                report(
+                    QStringLiteral("The folder %1 was replaced while it was being listed; it was left alone.")
+                        .arg(LogText::quoted(next.path)));
+                ::close(opened);
+                continue;
+            }
+            fd = opened;
+            folderPath = std::move(next.path);
+            folderId = next.id;
+        }
+        if (fd < 0)
+            return {};
+    }
+}

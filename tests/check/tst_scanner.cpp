@@ -1,0 +1,207 @@
+// Listing a watched folder on real files: what is an item with and without deep checking, and
+// what is left alone (hidden names, partial downloads, pipes, sockets, other mounts, the "Moved
+// To" folder), and that unreadable or vanishing entries are reported while the walk goes on.
+
+#include "CheckFixtures.h"
+#include "Scanner.h"
+
+#include <QTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+
+using namespace Qt::StringLiterals;
+
+class TestScanner : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_root;
+
+    Scanner::FileId idOf(const QString &relative)
+    {
+        struct stat st = {};
+        ::stat(QFile::encodeName(m_root + relative).constData(), &st);
+        return {quint64(st.st_dev), quint64(st.st_ino)};
+    }
+
+    struct Listing
+    {
+        QStringList items; // relative paths, sorted; partial downloads end in " (partial)"
+        QStringList notes;
+        bool ok = false;
+    };
+
+    Listing list(FileOps &ops, const Scanner::Settings &settings, const QString &root = {})
+    {
+        Listing listing;
+        Scanner scanner(ops);
+        const QString top = root.isEmpty() ? m_root : root;
+        const Status status = scanner.scan(
+            QFile::encodeName(top), settings,
+            [&](const Scanner::Entry &entry) {
+                listing.items.append(QFile::decodeName(entry.path).mid(top.size()) +
+                                     (entry.partialDownload ? u" (partial)"_s : QString()));
+            },
+            [&](const QString &note) { listing.notes.append(note); });
+        listing.ok = status.ok();
+        listing.items.sort();
+        return listing;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_root = m_dir.filePath(u"watched"_s);
+        using Fixtures::makeFile;
+        makeFile(m_root + u"/a.txt"_s);
+        makeFile(m_root + u"/.hidden"_s);
+        makeFile(m_root + u"/.cache/x.txt"_s);
+        makeFile(m_root + u"/sub/b.txt"_s);
+        makeFile(m_root + u"/sub/deeper/c.txt"_s);
+        makeFile(m_root + u"/film.mkv.part"_s);
+        makeFile(m_root + u"/Moved/m.txt"_s);
+        makeFile(m_root + u"/holder/other.txt"_s);
+        makeFile(m_root + u"/holder/Moved2/y.txt"_s);
+        makeFile(m_dir.filePath(u"outside/secret.txt"_s));
+        QCOMPARE(::symlink("sub", QFile::encodeName(m_root + u"/link"_s).constData()), 0);
+        QCOMPARE(::symlink("../outside", QFile::encodeName(m_root + u"/sub/out"_s).constData()), 0);
+        QCOMPARE(::symlink("nowhere", QFile::encodeName(m_root + u"/dead"_s).constData()), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(m_root + u"/pipe"_s).constData(), 0600), 0);
+        const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(sock >= 0);
+        struct sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const QByteArray socketPath = QFile::encodeName(m_root + u"/sock"_s);
+        QVERIFY(size_t(socketPath.size()) < sizeof(address.sun_path));
+        std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+        QCOMPARE(::bind(sock, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
+        ::close(sock);
+    }
+
+    void items_data()
+    {
+        QTest::addColumn<bool>("deep");
+        QTest::addColumn<QStringList>("expected");
+        // Links are items, never followed: "link" (to a folder) is not entered, "sub/out" does
+        // not lead outside. The "Moved To" folders and the folder holding one are never items.
+        QTest::newRow("direct entries")
+            << false
+            << QStringList{u"/a.txt"_s, u"/dead"_s, u"/film.mkv.part (partial)"_s, u"/link"_s, u"/sub"_s};
+        QTest::newRow("deep checking")
+            << true
+            << QStringList{
+                   u"/a.txt"_s, u"/dead"_s,      u"/film.mkv.part (partial)"_s, u"/holder/other.txt"_s,
+                   u"/link"_s,  u"/sub/b.txt"_s, u"/sub/deeper/c.txt"_s,        u"/sub/out"_s};
+    }
+
+    void items()
+    {
+        QFETCH(bool, deep);
+        QFETCH(QStringList, expected);
+        Scanner::Settings settings;
+        settings.deep = deep;
+        for (const QString &avoided : {u"/Moved"_s, u"/holder/Moved2"_s}) {
+            settings.neverEnter.insert(idOf(avoided));
+            settings.neverItems.insert(idOf(avoided));
+        }
+        settings.neverItems.insert(idOf(u"/holder"_s));
+        FileOps ops;
+        const Listing listing = list(ops, settings);
+        QVERIFY(listing.ok);
+        QCOMPARE(listing.items, expected);
+        QCOMPARE(listing.notes, QStringList());
+    }
+
+    void partialDownloads_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("partial");
+        for (const char *name : {"a.part", "a.PART", "b.crdownload", "Unconfirmed 1.crdownload", "c.download",
+                                 "d.partial", "e.opdownload", "f.!qB", "g.!ut", "h.aria2", "i.filepart"})
+            QTest::newRow(name) << QString::fromLatin1(name) << true;
+        for (const char *name : {"part", ".part", "a.partx", "a.part.txt", "report.pdf", "a.tmp", "download"})
+            QTest::newRow(name) << QString::fromLatin1(name) << false;
+    }
+
+    void partialDownloads()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, partial);
+        QCOMPARE(Scanner::isPartialDownload(name.toUtf8()), partial);
+    }
+
+    void unreadableFolderIsReportedAndTheWalkGoesOn()
+    {
+        // As the superuser a folder without permissions is still readable, so the refusal is
+        // injected where the folder is opened.
+        Fixtures::HookedOps ops;
+        ops.hook = [](Fixtures::HookedOps::Step step, const QByteArray &path, const QByteArray &) {
+            return step == Fixtures::HookedOps::OpenFolder && path.endsWith("/sub/deeper") ? EACCES : 0;
+        };
+        Scanner::Settings settings;
+        settings.deep = true;
+        const Listing listing = list(ops, settings);
+        QVERIFY(listing.ok);
+        QVERIFY(listing.items.contains(u"/sub/b.txt"_s));
+        QVERIFY(listing.items.contains(u"/holder/other.txt"_s));
+        QVERIFY(!listing.items.contains(u"/sub/deeper/c.txt"_s));
+        QCOMPARE(listing.notes.size(), 1);
+        QVERIFY2(listing.notes[0].contains(u"deeper"_s) && listing.notes[0].contains(u"cannot be read"_s),
+                 qPrintable(listing.notes[0]));
+    }
+
+    void vanishedEntryIsReportedAndTheWalkGoesOn()
+    {
+        Fixtures::HookedOps ops;
+        ops.hook = [](Fixtures::HookedOps::Step step, const QByteArray &name, const QByteArray &) {
+            return step == Fixtures::HookedOps::Stat && name == "a.txt" ? ENOENT : 0;
+        };
+        const Listing listing = list(ops, {});
+        QVERIFY(listing.ok);
+        QVERIFY(!listing.items.contains(u"/a.txt"_s));
+        QVERIFY(listing.items.contains(u"/sub"_s));
+        QCOMPARE(listing.notes.size(), 1);
+        QVERIFY2(listing.notes[0].contains(u"vanished"_s), qPrintable(listing.notes[0]));
+    }
+
+    void missingRootIsAnError()
+    {
+        FileOps ops;
+        const Listing listing = list(ops, {}, m_dir.filePath(u"no such folder"_s));
+        QVERIFY(!listing.ok);
+    }
+
+    void neverEntersAnotherMount_data()
+    {
+        QTest::addColumn<bool>("deep");
+        QTest::newRow("direct entries") << false;
+        QTest::newRow("deep checking") << true;
+    }
+
+    void neverEntersAnotherMount()
+    {
+        QFETCH(bool, deep);
+        QTemporaryDir dir;
+        const QString root = dir.filePath(u"w"_s);
+        Fixtures::makeFile(root + u"/here.txt"_s);
+        Fixtures::TmpfsMount mount(root + u"/volume"_s);
+        if (!mount.isMounted())
+            QSKIP("A tmpfs cannot be mounted here (needs the superuser or a user namespace).");
+        Fixtures::makeFile(root + u"/volume/there.txt"_s);
+        Scanner::Settings settings;
+        settings.deep = deep;
+        FileOps ops;
+        const Listing listing = list(ops, settings, root);
+        QVERIFY(listing.ok);
+        QCOMPARE(listing.items, QStringList{u"/here.txt"_s});
+        QCOMPARE(listing.notes.size(), 1);
+        QVERIFY2(listing.notes[0].contains(u"another volume"_s), qPrintable(listing.notes[0]));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScanner)
+#include "tst_scanner.moc"

@@ -1,0 +1,182 @@
+// The freedesktop.org Trash on real files: the home trash with .trashinfo files and free names,
+// the per-volume trash folders at a mount's top folder with relative paths, and the fallback to
+// copying into the home trash.
+
+#include "CheckFixtures.h"
+#include "TrashCan.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Fixtures::HookedOps;
+
+class TestTrashCan : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_home;
+    const QDateTime m_when{QDate(2026, 3, 4), QTime(5, 6, 7), Qt::LocalTime};
+
+    QString homeTrash() const { return m_home.filePath(u".local/share/Trash"_s); }
+
+    static FileStat statOf(const QString &path)
+    {
+        FileStat st;
+        FileOps().stat(QFile::encodeName(path), &st);
+        return st;
+    }
+
+    TrashCan::Trashed trash(FileOps &ops, const QString &path, int *error, QString *message = nullptr)
+    {
+        QString why;
+        TrashCan can(ops, homeTrash());
+        return can.moveToTrash(QFile::encodeName(path), statOf(path), m_when, error,
+                               message ? message : &why);
+    }
+
+    static QByteArray infoFor(const QByteArray &path)
+    {
+        return "[Trash Info]\nPath=" + path + "\nDeletionDate=2026-03-04T05:06:07\n";
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        Fixtures::useHome(m_home);
+    }
+
+    void homeTrashWithInfoAndFreeNames()
+    {
+        FileOps ops;
+        const QString first = Fixtures::makeFile(m_home.filePath(u"Desktop/a b%.txt"_s), "one");
+        const QString second = Fixtures::makeFile(m_home.filePath(u"Documents/a b%.txt"_s), "two");
+        int error = -1;
+        const TrashCan::Trashed one = trash(ops, first, &error);
+        QCOMPARE(error, 0);
+        const TrashCan::Trashed two = trash(ops, second, &error);
+        QCOMPARE(error, 0);
+
+        QCOMPARE(QFile::decodeName(one.path), homeTrash() + u"/files/a b%.txt"_s);
+        QCOMPARE(QFile::decodeName(two.path), homeTrash() + u"/files/a b% 2.txt"_s);
+        QCOMPARE(Fixtures::readAll(QFile::decodeName(one.path)), QByteArray("one"));
+        QCOMPARE(Fixtures::readAll(QFile::decodeName(two.path)), QByteArray("two"));
+        QCOMPARE(Fixtures::readAll(QFile::decodeName(one.infoPath)),
+                 infoFor(QFile::encodeName(m_home.path()).toPercentEncoding("/") + "/Desktop/a%20b%25.txt"));
+        QCOMPARE(QFile::decodeName(two.infoPath), homeTrash() + u"/info/a b% 2.txt.trashinfo"_s);
+        QVERIFY(!QFileInfo::exists(first) && !QFileInfo::exists(second));
+        QCOMPARE(QFileInfo(homeTrash()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+                 QFile::Permissions());
+    }
+
+    void aNameClaimedAtTheLastMomentIsSkipped()
+    {
+        // Another program trashes an item of the same name at the same moment: whoever makes
+        // the .trashinfo first owns the name; an orphan in files/ is not overwritten either.
+        Fixtures::makeFile(homeTrash() + u"/files/race.txt"_s, "orphan");
+        const QString item = Fixtures::makeFile(m_home.filePath(u"race.txt"_s), "mine");
+        HookedOps ops;
+        ops.hook = [&](HookedOps::Step step, const QByteArray &path, const QByteArray &) {
+            if (step == HookedOps::WriteNewFile && path.endsWith("/race 2.txt.trashinfo") &&
+                !QFileInfo::exists(QFile::decodeName(path)))
+                Fixtures::makeFile(QFile::decodeName(path), "theirs");
+            return 0;
+        };
+        int error = -1;
+        const TrashCan::Trashed trashed = trash(ops, item, &error);
+        QCOMPARE(error, 0);
+        QCOMPARE(QFile::decodeName(trashed.path), homeTrash() + u"/files/race 3.txt"_s);
+        QCOMPARE(Fixtures::readAll(homeTrash() + u"/files/race.txt"_s), QByteArray("orphan"));
+        QCOMPARE(Fixtures::readAll(homeTrash() + u"/info/race 2.txt.trashinfo"_s), QByteArray("theirs"));
+        QVERIFY(!QFileInfo::exists(homeTrash() + u"/info/race.txt.trashinfo"_s));
+    }
+
+    void volumeTrash_data()
+    {
+        QTest::addColumn<QString>("shared"); // what "$topdir/.Trash" is
+        QTest::addColumn<QString>("expected");
+        const QString uid = QString::number(::getuid());
+        QTest::newRow("none") << u"none"_s << u".Trash-"_s + uid;
+        QTest::newRow("sticky folder") << u"sticky"_s << u".Trash/"_s + uid;
+        QTest::newRow("folder without sticky bit") << u"plain"_s << u".Trash-"_s + uid;
+        QTest::newRow("link to a sticky folder") << u"link"_s << u".Trash-"_s + uid;
+    }
+
+    void volumeTrash()
+    {
+        QFETCH(QString, shared);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString top = dir.filePath(u"volume"_s);
+        Fixtures::TmpfsMount mount(top);
+        if (!mount.isMounted())
+            QSKIP("A tmpfs cannot be mounted here (needs the superuser or a user namespace).");
+        if (shared == u"sticky"_s || shared == u"plain"_s) {
+            QDir().mkpath(top + u"/.Trash"_s);
+            QCOMPARE(::chmod(QFile::encodeName(top + u"/.Trash"_s).constData(),
+                             shared == u"sticky"_s ? 01777 : 0777),
+                     0);
+        } else if (shared == u"link"_s) {
+            QDir().mkpath(top + u"/elsewhere"_s);
+            ::chmod(QFile::encodeName(top + u"/elsewhere"_s).constData(), 01777);
+            QCOMPARE(::symlink("elsewhere", QFile::encodeName(top + u"/.Trash"_s).constData()), 0);
+        }
+        const QString item = Fixtures::makeFile(top + u"/photos/ä 1.jpg"_s, "jpeg");
+        FileOps ops;
+        int error = -1;
+        const TrashCan::Trashed trashed = trash(ops, item, &error);
+        QCOMPARE(error, 0);
+        const QString folder = top + u'/' + expected;
+        QCOMPARE(QFile::decodeName(trashed.path), folder + u"/files/ä 1.jpg"_s);
+        QCOMPARE(Fixtures::readAll(QFile::decodeName(trashed.path)), QByteArray("jpeg"));
+        // On a volume's own trash the path is relative to the volume's top folder.
+        QCOMPARE(Fixtures::readAll(folder + u"/info/ä 1.jpg.trashinfo"_s), infoFor("photos/%C3%A4%201.jpg"));
+        QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+        QVERIFY(!QFileInfo::exists(item));
+    }
+
+    void volumeWithoutUsableTrashCopiesIntoTheHomeTrash()
+    {
+        QTemporaryDir dir;
+        const QString top = dir.filePath(u"volume"_s);
+        Fixtures::TmpfsMount mount(top);
+        if (!mount.isMounted())
+            QSKIP("A tmpfs cannot be mounted here (needs the superuser or a user namespace).");
+        const QString item = Fixtures::makeFile(top + u"/big.iso"_s, "iso");
+        HookedOps ops;
+        ops.hook = [](HookedOps::Step step, const QByteArray &path, const QByteArray &) {
+            return step == HookedOps::MakeFolder && path.contains("/.Trash") && !path.contains("/.local/")
+                       ? EACCES
+                       : 0;
+        };
+        int error = -1;
+        const TrashCan::Trashed trashed = trash(ops, item, &error);
+        QCOMPARE(error, 0);
+        QCOMPARE(QFile::decodeName(trashed.path), homeTrash() + u"/files/big.iso"_s);
+        QCOMPARE(Fixtures::readAll(QFile::decodeName(trashed.path)), QByteArray("iso"));
+        QCOMPARE(Fixtures::readAll(QFile::decodeName(trashed.infoPath)),
+                 infoFor(QFile::encodeName(item).toPercentEncoding("/")));
+        QVERIFY(!QFileInfo::exists(item));
+    }
+
+    void aTrashThatCannotBeMadeLeavesTheItem()
+    {
+        const QString item = Fixtures::makeFile(m_home.filePath(u"keep.txt"_s), "keep");
+        HookedOps ops;
+        ops.hook = [](HookedOps::Step step, const QByteArray &path, const QByteArray &) {
+            return step == HookedOps::WriteNewFile && path.contains("/info/") ? ENOSPC : 0;
+        };
+        int error = 0;
+        QString message;
+        const TrashCan::Trashed trashed = trash(ops, item, &error, &message);
+        QCOMPARE(error, ENOSPC);
+        QVERIFY(!message.isEmpty());
+        QVERIFY(trashed.path.isEmpty());
+        QCOMPARE(Fixtures::readAll(item), QByteArray("keep"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTrashCan)
+#include "tst_trashcan.moc"
