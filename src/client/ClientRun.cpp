@@ -1,0 +1,151 @@
+#include "ClientRun.h"
+
+#include "CheckRun.h"
+#include "DatabaseLock.h"
+#include "LogWriter.h"
+#include "Paths.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString count(qsizetype n, const QString &one, const QString &many)
+{
+    return n == 1 ? u"1 "_s + one : u"%1 "_s.arg(n) + many;
+}
+
+} // namespace
+
+ClientRun::ClientRun(ClientOptions options, QString programName, LogWriter &log)
+    : m_options(std::move(options))
+    , m_programName(std::move(programName))
+    , m_log(log)
+{ }
+
+QString ClientRun::databasePath() const
+{
+    return m_options.databasePath.isEmpty() ? Paths::databaseFile() : m_options.databasePath;
+}
+
+int ClientRun::exec(const Hooks &hooks) const
+{
+    if (m_options.action == ClientOptions::Action::RestoreLast)
+        return restoreLast(hooks);
+    return check(hooks);
+}
+
+std::optional<int> ClientRun::waitForOthers(const Hooks &hooks) const
+{
+    // The engine waits for the lock without a limit; the wait is bounded here, with the engine's
+    // own lock, which is given back at once for the engine to take. Should another program slip
+    // in between, the engine waits for it as well, and Cancel or a signal still stop it.
+    const QDeadlineTimer deadline(std::chrono::seconds(m_options.waitSeconds));
+    bool stopped = false;
+    const Result<DatabaseLock> lock = DatabaseLock::acquire(
+        databasePath(), true,
+        [&] {
+            stopped = hooks.cancelRequested && hooks.cancelRequested();
+            return stopped || deadline.hasExpired();
+        },
+        [&] {
+            m_log.write(
+                u"%1: another check, or Tidewick saving, is using the folder database; waiting up to %2."_s
+                    .arg(m_programName, count(m_options.waitSeconds, u"second"_s, u"seconds"_s)));
+        });
+    if (lock)
+        return std::nullopt;
+    if (stopped) {
+        m_log.write(
+            u"%1: stopped while waiting for the folder database; nothing was done."_s.arg(m_programName));
+        return CommandLine::Cancelled;
+    }
+    if (deadline.hasExpired()) {
+        m_log.write(
+            u"%1: the folder database was still in use after %2; nothing was done. The next check "
+            u"will try again."_s.arg(m_programName, count(m_options.waitSeconds, u"second"_s, u"seconds"_s)));
+        return CommandLine::Busy;
+    }
+    // The lock file cannot be made (no program folder, say): the engine says what is wrong.
+    return std::nullopt;
+}
+
+int ClientRun::check(const Hooks &hooks) const
+{
+    const QString database = Paths::abbreviated(databasePath());
+    m_log.write(m_options.dryRun ? u"%1: dry run of the folders in %2; nothing will be changed."_s.arg(
+                                       m_programName, database)
+                                 : u"%1: checking the folders in %2."_s.arg(m_programName, database));
+    // A dry run only reads (the database is replaced by a rename when written), so it never waits.
+    if (!m_options.dryRun) {
+        if (const std::optional<int> exitCode = waitForOthers(hooks))
+            return *exitCode;
+    }
+
+    CheckRun::Options options;
+    options.databasePath = databasePath();
+    options.home = Paths::home();
+    options.dryRun = m_options.dryRun;
+    // The log is written out before the program waits for an answer, and as the items go by.
+    if (hooks.confirm)
+        options.confirm = [&](const Folder &folder, const QStringList &items) {
+            m_log.flush();
+            return hooks.confirm(folder, items);
+        };
+    options.cancelRequested = hooks.cancelRequested;
+    options.progress = [&](qsizetype done, qsizetype total, const QString &path) {
+        m_log.flushIfStale();
+        if (hooks.progress)
+            hooks.progress(done, total, path);
+    };
+    options.log = [this](const QString &line) { m_log.write(line); };
+    // "slow": the pause between items. What was done so far is in the log before it, and Cancel or
+    // a signal is felt within a tenth of a second.
+    options.pause = [&](double seconds) {
+        m_log.flush();
+        for (qint64 left = qint64(seconds * 1000); left > 0; left -= 100) {
+            if (hooks.cancelRequested && hooks.cancelRequested())
+                return;
+            QThread::msleep(ulong(qMin<qint64>(left, 100)));
+        }
+    };
+    options.waitForLock = true;
+
+    const Result<CheckRun::Summary> result = CheckRun::run(options);
+    if (!result) {
+        m_log.write(u"%1: the check could not run: %2"_s.arg(m_programName, result.error()));
+        return CommandLine::Failed;
+    }
+    const CheckRun::Summary &summary = *result;
+    const QString folders = count(summary.foldersChecked, u"folder checked"_s, u"folders checked"_s);
+    const QString items = count(summary.itemsRemoved, u"item"_s, u"items"_s);
+    const QString skipped = count(summary.itemsSkipped, u"item skipped"_s, u"items skipped"_s);
+    QString text;
+    if (m_options.dryRun)
+        text = u"%1: dry run %2 %3, %4 to remove, %5; nothing was changed."_s.arg(
+            m_programName, summary.cancelled ? u"stopped after"_s : u"finished:"_s, folders, items, skipped);
+    else
+        text = u"%1: check %2 %3, %4 removed, %5."_s.arg(
+            m_programName, summary.cancelled ? u"stopped after"_s : u"finished:"_s, folders, items, skipped);
+    m_log.write(text);
+    m_log.flush();
+    return summary.cancelled ? CommandLine::Cancelled : CommandLine::Finished;
+}
+
+int ClientRun::restoreLast(const Hooks &hooks) const
+{
+    m_log.write(u"%1: putting back the items of the last check (%2)."_s.arg(
+        m_programName, Paths::abbreviated(databasePath())));
+    if (const std::optional<int> exitCode = waitForOthers(hooks))
+        return *exitCode;
+    const Result<int> restored =
+        CheckRun::restoreLast(databasePath(), [this](const QString &line) { m_log.write(line); });
+    if (!restored) {
+        m_log.write(u"%1: nothing was put back: %2"_s.arg(m_programName, restored.error()));
+        return CommandLine::Failed;
+    }
+    m_log.write(u"%1: %2 put back."_s.arg(m_programName, count(*restored, u"item"_s, u"items"_s)));
+    return CommandLine::Finished;
+}

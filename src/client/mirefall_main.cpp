@@ -1,0 +1,28 @@
+// Mirefall: the checking program cron runs when the progress is not to be shown. It opens no
+// window and needs no display (QtCore only): folders set to ask before acting are left alone, and
+// the log says so.
+
+#include "ClientRun.h"
+#include "CommandLine.h"
+#include "LogWriter.h"
+#include "StopSignal.h"
+
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString name = u"Mirefall"_s;
+    const Result<ClientOptions> options = CommandLine::parse(QCoreApplication::arguments().mid(1));
+    if (const std::optional<int> exitCode = CommandLine::respond(options, name, false))
+        return *exitCode;
+
+    StopSignal::install();
+    LogWriter log;
+    log.takeQtMessages();
+    ClientRun::Hooks hooks;
+    hooks.cancelRequested = StopSignal::requested;
+    return ClientRun(*options, name, log).exec(hooks);
+}
