@@ -23,19 +23,14 @@ static_assert(Kong::WarningsCheckBoxTag == OptionsPage::WarningsTag);
 
 namespace {
 
-// Menu items whose commands arrive with the editing commands and the update check; they stay
-// disabled until then.
+// Menu items whose commands arrive with later work (the window's own commands and the update
+// check); they stay disabled until then. The folder and rule commands are the editor's.
 bool commandIsAvailable(int tag)
 {
     switch (tag) {
     case 201: // home page
     case 202: // support e-mail
-    case 211: // add a folder
-    case Kong::RevertTag:
-    case 216: // show the folder in the file manager
-    case 217: // remove a folder
-    case 230: // refresh a folder
-        return false;
+    case Kong::RevertTag: return false;
     default: return true;
     }
 }

@@ -158,5 +158,14 @@ void Map::setList(QAbstractItemView *list)
 
 void Map::awakeFromNib()
 {
-    // The folder table's drag types are registered here once the table exists.
+    // The folder table takes drops once the window exists: its own rows (to reorder them) and
+    // folders from the file manager; the model says which of them it accepts.
+    if (!m_list)
+        return;
+    m_list->setDragEnabled(true);
+    m_list->setAcceptDrops(true);
+    m_list->viewport()->setAcceptDrops(true);
+    m_list->setDropIndicatorShown(true);
+    m_list->setDragDropOverwriteMode(false);
+    m_list->setDragDropMode(QAbstractItemView::DragDrop);
 }

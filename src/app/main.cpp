@@ -2,11 +2,16 @@
 #include "AppPaths.h"
 #include "Bert.h"
 #include "Candle.h"
+#include "DesktopWorkspace.h"
+#include "Duck.h"
+#include "FileDialogChooser.h"
+#include "FolderEditor.h"
 #include "FoldersPage.h"
 #include "Kong.h"
 #include "MainWindow.h"
 #include "MainWindowMenus.h"
 #include "Map.h"
+#include "MyTV.h"
 #include "OptionsPage.h"
 #include "QuitSheetDialog.h"
 #include "Reservoir.h"
@@ -140,8 +145,30 @@ int main(int argc, char *argv[])
     app.awakeFromNib();
     kong.awakeFromNib();
 
-    window.setMenuValidator([&kong](int tag) { return kong.validateMenuItem(tag); });
+    // The folder and rule commands: choosers, the file manager and the permission panel are the
+    // desktop's own.
+    FileDialogChooser chooser;
+    DesktopWorkspace workspace;
+    Duck::Services editing;
+    editing.bert = &bert;
+    editing.chooser = &chooser;
+    editing.workspace = &workspace;
+    editing.alertPanel = [&window](const QString &title, const QString &message, const QString &button) {
+        QMessageBox panel(QMessageBox::Warning, QStringLiteral("Tidewick"), title, QMessageBox::NoButton,
+                          &window);
+        panel.setWindowModality(Qt::ApplicationModal);
+        panel.setInformativeText(message);
+        panel.addButton(button, QMessageBox::AcceptRole);
+        panel.exec();
+    };
+    FolderEditor editor(window, editing);
+
+    window.setMenuValidator([&kong, &editor](int tag, QString *title) {
+        return FolderEditor::handlesTag(tag) ? editor.validateMenuItem(tag, title)
+                                             : kong.validateMenuItem(tag);
+    });
     QObject::connect(&window, &MainWindow::menuCommand, &kong, &Kong::menu);
+    QObject::connect(&window, &MainWindow::menuCommand, &editor, &FolderEditor::command);
     QObject::connect(&window, &MainWindow::buttonCommand, &kong, &Kong::btnx);
     QObject::connect(&window, &MainWindow::helpRequested, &kong, &Kong::help);
     // Queued: the quit asks its questions from the event loop, not from inside a close event.

@@ -159,6 +159,8 @@ Plan plan(const Folder &folder, const Context &context)
         if (!matcher.matches(facts)) {
             if (context.recordItems)
                 plan.remaining.append(itemRecord(path, entry.stat, firstSeen, hits));
+            if (context.onEntry)
+                context.onEntry(nullptr, plan.listedItems);
         } else if (entry.partialDownload) {
             if (path.isEmpty())
                 path = QFile::decodeName(entry.path);
@@ -167,8 +169,12 @@ Plan plan(const Folder &folder, const Context &context)
             ++plan.leftAlone;
             plan.notes.append(QStringLiteral("%1 looks like a download in progress; it was left alone.")
                                   .arg(LogText::quoted(path)));
+            if (context.onEntry)
+                context.onEntry(nullptr, plan.listedItems);
         } else {
             plan.actions.push_back({entry.path, entry.stat, entry.folder, hits, firstSeen});
+            if (context.onEntry)
+                context.onEntry(&plan.actions.back(), plan.listedItems);
         }
     };
     Scanner scanner(ops);

@@ -62,6 +62,11 @@ struct Context
     std::function<bool()> shouldStop;
     // Whether to make the records of the items that stay (a dry run writes none).
     bool recordItems = true;
+    // Called for every listed entry as soon as it is decided, so a preview can show the plan
+    // while a large folder is still being listed: matched is the entry's planned action (valid
+    // during the call only) when it will be acted on, null otherwise; listedSoFar counts the
+    // entries listed up to and including this one.
+    std::function<void(const PlannedAction *matched, qsizetype listedSoFar)> onEntry;
 };
 
 // Lists the folder and decides. Nothing on disk changes.

@@ -3,6 +3,42 @@
 #include <Folder.h>
 #include <FolderList.h>
 #include <Keys.h>
+#include <Paths.h>
+#include <Plist.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+// The local paths of a dropped file list, in the order they were dragged.
+QStringList localPaths(const QMimeData *data)
+{
+    QStringList paths;
+    const QList<QUrl> urls = data->urls();
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            paths.append(QDir::cleanPath(url.toLocalFile()));
+    }
+    return paths;
+}
+
+// On Linux a bundle is a folder laid out like ours (Contents/Info.plist) or named like one. A
+// link is judged by its own name and by its target's.
+bool isBundle(const QString &path)
+{
+    const auto bundleName = [](const QString &p) {
+        return QFileInfo(p).fileName().endsWith(QLatin1StringView(".app"), Qt::CaseInsensitive);
+    };
+    return bundleName(path) || bundleName(QFileInfo(path).canonicalFilePath()) ||
+           QFileInfo::exists(path + QLatin1StringView("/Contents/Info.plist"));
+}
+
+} // namespace
 
 FolderTableModel::FolderTableModel(FolderList &list, QObject *parent)
     : QAbstractTableModel(parent)
@@ -89,12 +125,15 @@ QVariant FolderTableModel::headerData(int section, Qt::Orientation orientation, 
 
 Qt::ItemFlags FolderTableModel::flags(const QModelIndex &index) const
 {
-    if (!index.isValid() || !checkIndex(index, CheckIndexOption::ParentIsInvalid))
+    // Only the table itself takes drops, never a row, so every drop lands between rows.
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    if (!checkIndex(index, CheckIndexOption::ParentIsInvalid))
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     if (index.column() == EnabledColumn)
         flags |= Qt::ItemIsUserCheckable;
-    return flags;
+    return flags | Qt::ItemIsDragEnabled;
 }
 
 bool FolderTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -142,6 +181,123 @@ bool FolderTableModel::moveRows(const QModelIndex &sourceParent, int sourceRow, 
 
     endMoveRows();
     return true;
+}
+
+QStringList FolderTableModel::mimeTypes() const
+{
+    return {FolderRowType, QStringLiteral("text/uri-list")};
+}
+
+QMimeData *FolderTableModel::mimeData(const QModelIndexList &indexes) const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : indexes) {
+        if (index.isValid() && index.model() == this && !rows.contains(index.row()))
+            rows.append(index.row());
+    }
+    if (rows.isEmpty())
+        return nullptr;
+    std::sort(rows.begin(), rows.end());
+    PlistArray array;
+    for (int row : std::as_const(rows))
+        array.append(PlistValue::integer(row, 4));
+    const Result<QByteArray> bytes = Plist::write(PlistValue::array(array), Plist::Format::Binary);
+    if (!bytes)
+        return nullptr;
+    auto *data = new QMimeData;
+    data->setData(FolderRowType, *bytes);
+    return data;
+}
+
+Qt::DropActions FolderTableModel::supportedDragActions() const
+{
+    return Qt::MoveAction;
+}
+
+Qt::DropActions FolderTableModel::supportedDropActions() const
+{
+    return Qt::MoveAction | Qt::CopyAction;
+}
+
+bool FolderTableModel::canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                                       const QModelIndex &parent) const
+{
+    Q_UNUSED(column);
+    if (!data || dropRow(row, parent) < 0)
+        return false;
+    if (data->hasUrls()) {
+        const QStringList paths = localPaths(data);
+        return action == Qt::CopyAction && std::any_of(paths.cbegin(), paths.cend(), isValidDropPath);
+    }
+    return action == Qt::MoveAction && draggedRows(data).has_value();
+}
+
+bool FolderTableModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                                    const QModelIndex &parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent))
+        return false;
+    int at = dropRow(row, parent);
+
+    if (data->hasUrls()) {
+        const qsizetype before = m_list.countOfFolderList();
+        const QStringList paths = localPaths(data);
+        const QString home = Paths::home();
+        for (const QString &path : paths) {
+            if (isValidDropPath(path))
+                m_list.insertObjectInFolderListAtIndex(Folder::withPath(path, home), at++);
+        }
+        return m_list.countOfFolderList() > before;
+    }
+
+    // Single selection: a drag carries one row, and should it carry more only the first moves.
+    const int from = draggedRows(data)->constFirst();
+    const int to = from < at ? at - 1 : at;
+    if (to != from && !moveRows(QModelIndex(), from, 1, QModelIndex(), at))
+        return false;
+    emit folderMoved(to);
+    return true;
+}
+
+bool FolderTableModel::isValidDropPath(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString clean = QDir::cleanPath(path);
+    // isDir() follows links and is false for paths that do not exist.
+    return QFileInfo(clean).isDir() && !isBundle(clean);
+}
+
+int FolderTableModel::dropRow(int row, const QModelIndex &parent) const
+{
+    const int rows = int(m_rows.size());
+    if (parent.isValid()) {
+        if (parent.model() != this || row != -1 || parent.row() >= rows)
+            return -1;
+        return parent.row();
+    }
+    if (row == -1)
+        return rows;
+    return row >= 0 && row <= rows ? row : -1;
+}
+
+std::optional<QList<int>> FolderTableModel::draggedRows(const QMimeData *data) const
+{
+    if (!data->hasFormat(FolderRowType))
+        return std::nullopt;
+    const Result<PlistValue> payload = Plist::read(data->data(FolderRowType));
+    if (!payload || !payload->isArray() || payload->toArray().isEmpty())
+        return std::nullopt;
+    QList<int> rows;
+    for (const PlistValue &value : payload->toArray()) {
+        if (!value.isInteger())
+            return std::nullopt;
+        const std::int64_t row = value.toInt64();
+        if (row < 0 || row >= m_rows.size())
+            return std::nullopt;
+        rows.append(int(row));
+    }
+    return rows;
 }
 
 void FolderTableModel::refreshRow(int row)

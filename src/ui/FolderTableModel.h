@@ -4,9 +4,14 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 class Folder;
 class FolderList;
+
+// The drag type of rows dragged within the folder table. Its data is a property list: an array of
+// the dragged row numbers. Only the table itself makes it; other programs offer file lists.
+inline const QString FolderRowType = QStringLiteral("Fart");
 
 // The folder table's rows: row n is folder n of the folder list, never sorted or filtered (drops
 // and tooltips index the list with the table's row numbers). Column 0 ("ison") is the folder's
@@ -14,6 +19,10 @@ class FolderList;
 //
 // The model follows the list's change signals. It keeps its own copy of the row order, so views
 // and proxies see the rows as they were until each change is announced.
+//
+// Drag and drop: rows are dragged as FolderRowType and dropped back as a move; folders dropped
+// from the file manager ("text/uri-list") are added where they land. A drop always goes between
+// rows, above the row it names.
 class FolderTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -46,6 +55,28 @@ public:
     bool moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
                   const QModelIndex &destinationParent, int destinationChild) override;
 
+    // FolderRowType, then "text/uri-list".
+    QStringList mimeTypes() const override;
+    // FolderRowType holding the rows of the indexes, each once, in ascending order.
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
+    // A drop goes above `row`; row -1 means above parent's row, or after the last row when parent
+    // is invalid. Data without a file list is a row drag of this table and needs MoveAction; a
+    // file list needs CopyAction and at least one path that isValidDropPath() accepts.
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                         const QModelIndex &parent) const override;
+    // A row drag moves the first dragged row there and emits folderMoved(), also when it lands
+    // where it was. A file list adds a folder for each acceptable path, in the dropped order, all
+    // together at the drop position; true when the list grew.
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+
+    // Whether a dropped path can become a watched folder: an existing folder (or a link to one)
+    // that is not a bundle. The add-folder command's chooser offers folders only, so this refuses
+    // plain files too.
+    static bool isValidDropPath(const QString &path);
+
 public slots:
     // Tells the views that the folder in that row changed (its name, its texts).
     void refreshRow(int row);
@@ -53,6 +84,8 @@ public slots:
 signals:
     // The user changed the folder in that row through the table.
     void folderChanged(int row);
+    // A row drag ended with the dragged folder in that row; the view selects it.
+    void folderMoved(int row);
 
 private:
     void listAboutToBeReplaced();
@@ -61,6 +94,12 @@ private:
     void folderAboutToBeRemoved(qsizetype index);
     void folderRemoved(qsizetype index);
     void folderReplaced(qsizetype index);
+
+    // The row a drop goes above, or -1 when the position is not one of this table.
+    int dropRow(int row, const QModelIndex &parent) const;
+    // The rows of a FolderRowType payload in the order it lists them; nothing when the payload is
+    // malformed, empty or names a row the table does not have.
+    std::optional<QList<int>> draggedRows(const QMimeData *data) const;
 
     FolderList &m_list;
     QList<std::shared_ptr<Folder>> m_rows;

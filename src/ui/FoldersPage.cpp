@@ -1,18 +1,24 @@
 #include "FoldersPage.h"
 
+#include "Duck.h"
 #include "Folder.h"
 #include "FolderList.h"
 #include "FolderTableModel.h"
 #include "Keys.h"
+#include "MyTV.h"
 #include "Paths.h"
+#include "RuleTableModel.h"
 #include "Values.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,17 +42,35 @@ QWidget *emptyNote(QWidget *parent)
     font.setBold(true);
     title->setFont(font);
     title->setAlignment(Qt::AlignCenter);
-    auto *text = new QLabel(FoldersPage::tr("Each watched folder is listed here. Its rules are described in "
-                                            "words beside the list, with what the last check found."),
+    auto *text = new QLabel(FoldersPage::tr("Add a folder with the + button below the list, or drop one from "
+                                            "your file manager onto the list. Each watched folder is "
+                                            "described here in words, with its rules and what the last "
+                                            "check found."),
                             note);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     text->setForegroundRole(QPalette::PlaceholderText);
+    layout->setContentsMargins(24, 12, 24, 12);
     layout->addStretch(1);
     layout->addWidget(title);
+    layout->addSpacing(6);
     layout->addWidget(text);
     layout->addStretch(2);
     return note;
+}
+
+void setUpTable(QTableView *table)
+{
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setAlternatingRowColors(true);
+    table->setShowGrid(false);
+    table->setWordWrap(false);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    table->horizontalHeader()->setHighlightSections(false);
 }
 
 } // namespace
@@ -54,7 +78,8 @@ QWidget *emptyNote(QWidget *parent)
 FoldersPage::FoldersPage(FolderList &folders, QWidget *parent)
     : QWidget(parent)
     , m_model(new FolderTableModel(folders, this))
-    , m_table(new QTableView(this))
+    , m_ruleModel(new RuleTableModel(this))
+    , m_table(new MyTV(this))
     , m_detail(new QStackedWidget(this))
     , m_title(new QLabel(this))
     , m_path(new QLabel(this))
@@ -63,17 +88,29 @@ FoldersPage::FoldersPage(FolderList &folders, QWidget *parent)
 {
     m_table->setObjectName(QStringLiteral("list"));
     m_table->setModel(m_model);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setAlternatingRowColors(true);
-    m_table->setShowGrid(false);
-    m_table->setWordWrap(false);
-    m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setSectionResizeMode(FolderTableModel::EnabledColumn,
-                                                      QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setSectionResizeMode(FolderTableModel::NameColumn, QHeaderView::Stretch);
-    m_table->horizontalHeader()->setHighlightSections(false);
+    setUpTable(m_table);
     m_table->setMinimumWidth(MinimumListWidth);
+
+    auto *left = new QWidget(this);
+    auto *leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(4);
+    leftLayout->addWidget(m_table, 1);
+    auto *folderButtons = new QHBoxLayout;
+    folderButtons->setSpacing(2);
+    folderButtons->addWidget(
+        toolButton(QStringLiteral("+"), tr("Add a folder to watch"), Duck::AddFolderTag));
+    folderButtons->addWidget(toolButton(
+        QStringLiteral("\u2212"), tr("Remove the selected folder from the list"), Duck::DeleteFolderTag));
+    folderButtons->addStretch(1);
+    auto *infoButton = new QPushButton(tr("Settings..."), left);
+    infoButton->setObjectName(QStringLiteral("folderInfo"));
+    infoButton->setToolTip(tr("Change what happens to the selected folder's items, see what the last check "
+                              "found, and preview the next check"));
+    connect(infoButton, &QPushButton::clicked, this, [this] { emit buttonCommand(FolderInfoTag); });
+    m_buttons.insert(FolderInfoTag, infoButton);
+    folderButtons->addWidget(infoButton);
+    leftLayout->addLayout(folderButtons);
 
     QFont titleFont = m_title->font();
     titleFont.setBold(true);
@@ -103,55 +140,151 @@ FoldersPage::FoldersPage(FolderList &folders, QWidget *parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
 
+    auto *folderView = new QWidget;
+    auto *folderLayout = new QVBoxLayout(folderView);
+    folderLayout->setContentsMargins(0, 0, 0, 0);
+    folderLayout->setSpacing(0);
+    folderLayout->addWidget(scroll, 1);
+    folderLayout->addWidget(buildRules());
+
     // Framed and filled like the table beside it.
     m_detail->setFrameShape(QFrame::StyledPanel);
     m_detail->setBackgroundRole(QPalette::Base);
     m_detail->setAutoFillBackground(true);
     m_detail->addWidget(emptyNote(m_detail));
-    m_detail->addWidget(scroll);
+    m_detail->addWidget(folderView);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(m_table);
+    splitter->addWidget(left);
     splitter->addWidget(m_detail);
     splitter->setChildrenCollapsible(false);
     splitter->setStretchFactor(0, 2);
     splitter->setStretchFactor(1, 3);
-    splitter->setSizes({260, 420});
+    splitter->setSizes({260, 440});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(splitter);
 
-    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    // The selection, not the current index, names the folder shown: a right click below the last
+    // row leaves nothing selected.
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FoldersPage::showCurrentFolder);
+    connect(m_ruleTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FoldersPage::updateButtons);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &FoldersPage::showCurrentFolder);
     connect(m_model, &QAbstractItemModel::modelReset, this, &FoldersPage::selectFirstFolderIfNone);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &FoldersPage::selectFirstFolderIfNone);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &FoldersPage::selectFirstFolderIfNone);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_ruleModel, signal, this, &FoldersPage::updateButtons);
+    connect(m_ruleModel, &QAbstractItemModel::modelReset, this, &FoldersPage::updateButtons);
+    connect(m_table, &MyTV::deleteRequested, this, [this] { emit buttonCommand(Duck::DeleteFolderTag); });
     selectFirstFolderIfNone();
+}
+
+QWidget *FoldersPage::buildRules()
+{
+    auto *rules = new QWidget;
+    auto *layout = new QVBoxLayout(rules);
+    layout->setContentsMargins(12, 6, 12, 10);
+    layout->setSpacing(4);
+    auto *heading = new QLabel(tr("Rules"), rules);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    layout->addWidget(heading);
+
+    m_ruleTable = new QTableView(rules);
+    m_ruleTable->setObjectName(QStringLiteral("rules"));
+    m_ruleTable->setModel(m_ruleModel);
+    setUpTable(m_ruleTable);
+    // Room for four rules; more scroll.
+    m_ruleTable->setMinimumHeight(m_ruleTable->verticalHeader()->defaultSectionSize() * 4 +
+                                  m_ruleTable->horizontalHeader()->sizeHint().height() + 4);
+    m_ruleTable->setMaximumHeight(m_ruleTable->minimumHeight() * 3 / 2);
+    m_ruleTable->setToolTip(tr("Double-click a rule to change it."));
+    layout->addWidget(m_ruleTable);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
+    buttons->addWidget(
+        toolButton(QStringLiteral("+"), tr("Add a rule to the selected folder"), Duck::AddRuleTag));
+    buttons->addWidget(toolButton(QStringLiteral("\u2212"),
+                                  tr("Delete the selected rule (a folder keeps at least one)"),
+                                  Duck::DeleteRuleTag));
+    auto *edit = new QPushButton(tr("Edit..."), rules);
+    edit->setObjectName(QStringLiteral("editRule"));
+    edit->setToolTip(tr("Change the selected rule"));
+    connect(edit, &QPushButton::clicked, this, [this] { emit buttonCommand(Duck::RuleTableTag); });
+    m_buttons.insert(Duck::RuleTableTag, edit);
+    buttons->addSpacing(6);
+    buttons->addWidget(edit);
+    buttons->addStretch(1);
+    auto *preview = new QPushButton(tr("Preview..."), rules);
+    preview->setObjectName(QStringLiteral("preview"));
+    preview->setToolTip(tr("List what the next check would do with this folder's items, without changing "
+                           "anything"));
+    connect(preview, &QPushButton::clicked, this, [this] { emit buttonCommand(PreviewTag); });
+    m_buttons.insert(PreviewTag, preview);
+    buttons->addWidget(preview);
+    layout->addLayout(buttons);
+    return rules;
+}
+
+QToolButton *FoldersPage::toolButton(const QString &text, const QString &toolTip, int tag)
+{
+    auto *button = new QToolButton(this);
+    button->setText(text);
+    button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
+    button->setFixedSize(28, 24);
+    button->setObjectName(QStringLiteral("button%1").arg(tag));
+    connect(button, &QToolButton::clicked, this, [this, tag] { emit buttonCommand(tag); });
+    m_buttons.insert(tag, button);
+    return button;
+}
+
+QAbstractButton *FoldersPage::button(int tag) const
+{
+    return m_buttons.value(tag);
 }
 
 std::shared_ptr<Folder> FoldersPage::currentFolder() const
 {
-    const QModelIndex current = m_table->selectionModel()->currentIndex();
-    return current.isValid() ? m_model->folderAt(current.row()) : nullptr;
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    return rows.isEmpty() ? nullptr : m_model->folderAt(rows.constFirst().row());
 }
 
 void FoldersPage::selectFirstFolderIfNone()
 {
-    if (!m_table->selectionModel()->currentIndex().isValid() && m_model->rowCount() > 0)
+    if (m_table->selectionModel()->selectedRows().isEmpty() && m_model->rowCount() > 0)
         m_table->selectRow(0);
     showCurrentFolder();
+}
+
+void FoldersPage::updateButtons()
+{
+    const std::shared_ptr<Folder> folder = currentFolder();
+    const bool ruleSelected = !m_ruleTable->selectionModel()->selectedRows().isEmpty();
+    m_buttons.value(Duck::DeleteFolderTag)->setEnabled(folder != nullptr);
+    m_buttons.value(FolderInfoTag)->setEnabled(folder != nullptr);
+    m_buttons.value(PreviewTag)->setEnabled(folder != nullptr);
+    m_buttons.value(Duck::AddRuleTag)->setEnabled(folder != nullptr);
+    m_buttons.value(Duck::RuleTableTag)->setEnabled(folder && ruleSelected);
+    m_buttons.value(Duck::DeleteRuleTag)
+        ->setEnabled(folder && ruleSelected && Values::toBool(folder->show().value(QStringLiteral("carm"))));
 }
 
 void FoldersPage::showCurrentFolder()
 {
     const std::shared_ptr<Folder> folder = currentFolder();
     m_detail->setCurrentIndex(m_model->rowCount() == 0 ? 0 : 1);
+    updateButtons();
     if (!folder) {
         m_title->clear();
         m_path->clear();
-        m_info->clear();
+        m_info->setText(m_model->rowCount() == 0 ? QString() : tr("Select a folder to see its rules."));
         m_movedTo->clear();
         m_movedTo->hide();
         return;

@@ -1,30 +1,45 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
 
 class Folder;
+class QAbstractButton;
 class FolderList;
 class FolderTableModel;
+class MyTV;
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 class QTableView;
+class QToolButton;
+class RuleTableModel;
 
-// The first tab of the main window: the watched folders in a table (on/off and name) beside the
-// selected folder's description ("show.info") and where its items are moved to.
+// The first tab of the main window: the watched folders in a table (on/off and name) with the
+// buttons that add and remove them, and beside it the selected folder's description
+// ("show.info"), where its items are moved to, and its rules with the buttons that edit them.
+// The page only shows; the buttons send their tags through buttonCommand().
 class FoldersPage : public QWidget
 {
     Q_OBJECT
 
 public:
     // The smallest width of the folder table beside the description.
-    static constexpr int MinimumListWidth = 160;
+    static constexpr int MinimumListWidth = 180;
+    // Buttons that are not commands of the lists: the information window and the preview.
+    static constexpr int FolderInfoTag = 218;
+    static constexpr int PreviewTag = 219;
 
     explicit FoldersPage(FolderList &folders, QWidget *parent = nullptr);
 
-    QTableView *table() const { return m_table; }
+    MyTV *table() const { return m_table; }
     FolderTableModel *model() const { return m_model; }
+    QTableView *ruleTable() const { return m_ruleTable; }
+    RuleTableModel *ruleModel() const { return m_ruleModel; }
+    // The button with that tag, or null.
+    QAbstractButton *button(int tag) const;
     std::shared_ptr<Folder> currentFolder() const;
 
     // What the description shows now: the folder's texts, or the note for an empty list.
@@ -34,15 +49,25 @@ public:
 
 public slots:
     void showCurrentFolder();
+    // Enables the buttons: rule commands need a folder, deleting a rule a second rule.
+    void updateButtons();
+
+signals:
+    void buttonCommand(int tag);
 
 private:
     void selectFirstFolderIfNone();
+    QToolButton *toolButton(const QString &text, const QString &toolTip, int tag);
+    QWidget *buildRules();
 
     FolderTableModel *m_model;
-    QTableView *m_table;
+    RuleTableModel *m_ruleModel;
+    MyTV *m_table;
+    QTableView *m_ruleTable = nullptr;
     QStackedWidget *m_detail;
     QLabel *m_title;
     QLabel *m_path;
     QLabel *m_info;
     QLabel *m_movedTo;
+    QHash<int, QAbstractButton *> m_buttons;
 };

@@ -90,6 +90,11 @@ QWidget *MainWindow::buildBottomBar(Settings &settings)
 
 void MainWindow::setMenuValidator(std::function<bool(int tag)> validator)
 {
+    setMenuValidator([validator = std::move(validator)](int tag, QString *) { return validator(tag); });
+}
+
+void MainWindow::setMenuValidator(std::function<bool(int tag, QString *title)> validator)
+{
     m_menus->setValidator(std::move(validator));
     validateMenus();
 }

@@ -40,6 +40,8 @@ public:
 
     // Whether a menu item with the tag is enabled (the delegate's validateMenuItem).
     void setMenuValidator(std::function<bool(int tag)> validator);
+    // The same, where the validator may also change what an item reads (the delete items).
+    void setMenuValidator(std::function<bool(int tag, QString *title)> validator);
 
     // The default size: everything fits without scrolling.
     static QSize defaultSize() { return {780, 520}; }

@@ -18,11 +18,19 @@ MainWindowMenus::MainWindowMenus(QMenuBar *bar, QObject *parent)
     m_quit->setShortcut(QKeySequence::Quit);
     m_quit->setMenuRole(QAction::QuitRole);
 
-    QMenu *edit = bar->addMenu(tr("&Edit"));
-    tagged(edit, tr("Show in &File Manager"), ShowFolderTag);
-    tagged(edit, tr("Re&fresh"), RefreshFolderTag, QKeySequence::Refresh);
-    edit->addSeparator();
-    tagged(edit, tr("&Delete"), DeleteFolderTag);
+    QMenu *folder = bar->addMenu(tr("F&older"));
+    tagged(folder, tr("&Settings..."), FolderInfoTag, QKeySequence(Qt::CTRL | Qt::Key_I));
+    tagged(folder, tr("&Preview Next Check..."), PreviewTag, QKeySequence(Qt::CTRL | Qt::Key_P));
+    tagged(folder, tr("Show in &File Manager"), ShowFolderTag);
+    tagged(folder, tr("Re&fresh"), RefreshFolderTag, QKeySequence::Refresh);
+    folder->addSeparator();
+    tagged(folder, tr("Delete"), DeleteFolderTag);
+
+    QMenu *rule = bar->addMenu(tr("&Rule"));
+    tagged(rule, tr("&Add Rule..."), AddRuleTag, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    tagged(rule, tr("&Edit Rule..."), EditRuleTag, QKeySequence(Qt::CTRL | Qt::Key_E));
+    rule->addSeparator();
+    tagged(rule, tr("Delete"), DeleteRuleTag);
 
     QMenu *window = bar->addMenu(tr("&Window"));
     tagged(window, tr("&Folders"), FoldersTabTag, QKeySequence(Qt::CTRL | Qt::Key_1));
@@ -41,7 +49,7 @@ MainWindowMenus::MainWindowMenus(QMenuBar *bar, QObject *parent)
     m_about = help->addAction(tr("&About Tidewick"));
     m_about->setMenuRole(QAction::AboutRole);
 
-    for (QMenu *menu : {file, edit, window, help})
+    for (QMenu *menu : {file, folder, rule, window, help})
         connect(menu, &QMenu::aboutToShow, this, &MainWindowMenus::validate);
 }
 
@@ -53,11 +61,15 @@ QAction *MainWindowMenus::tagged(QMenu *menu, const QString &title, int tag, con
         action->setShortcut(shortcut);
     connect(action, &QAction::triggered, this, [this, tag] { emit menuCommand(tag); });
     m_tagged.insert(tag, action);
+    m_titles.insert(tag, title);
     return action;
 }
 
 void MainWindowMenus::validate()
 {
-    for (auto it = m_tagged.cbegin(); it != m_tagged.cend(); ++it)
-        it.value()->setEnabled(m_validator ? m_validator(it.key()) : false);
+    for (auto it = m_tagged.cbegin(); it != m_tagged.cend(); ++it) {
+        QString title = m_titles.value(it.key());
+        it.value()->setEnabled(m_validator ? m_validator(it.key(), &title) : false);
+        it.value()->setText(title);
+    }
 }

@@ -12,9 +12,10 @@ class QMenu;
 class QMenuBar;
 
 // The menu bar of the main window. Items that carry a command tag send it through
-// menuCommand(); whether they are enabled is asked of a validator by tag each time a menu opens
-// (and whenever the window asks). Items whose commands arrive with later work exist already so
-// the menus keep their shape; their validator keeps them disabled.
+// menuCommand(); whether they are enabled, and what the delete items read, is asked of a
+// validator by tag each time a menu opens (and whenever the window asks). Items whose commands
+// arrive with later work exist already so the menus keep their shape; their validator keeps them
+// disabled.
 class MainWindowMenus : public QObject
 {
     Q_OBJECT
@@ -23,11 +24,16 @@ public:
     // Command tags of menu items.
     static constexpr int HomePageTag = 201;
     static constexpr int SupportMailTag = 202;
+    static constexpr int AddRuleTag = 107;
+    static constexpr int DeleteRuleTag = 108;
+    static constexpr int EditRuleTag = 109;
     static constexpr int AddFolderTag = 211;
     static constexpr int SaveTag = 212;
     static constexpr int RevertTag = 214;
     static constexpr int ShowFolderTag = 216;
     static constexpr int DeleteFolderTag = 217;
+    static constexpr int FolderInfoTag = 218;
+    static constexpr int PreviewTag = 219;
     static constexpr int RefreshFolderTag = 230;
     static constexpr int FoldersTabTag = 241;
     static constexpr int ScheduleTabTag = 242;
@@ -43,7 +49,12 @@ public:
     QAction *checkForUpdateAction() const { return m_checkForUpdate; }
     QAction *aboutAction() const { return m_about; }
 
-    void setValidator(std::function<bool(int tag)> validator) { m_validator = std::move(validator); }
+    // The validator answers whether the item is enabled; it may change *title, which starts as
+    // the item's own title.
+    void setValidator(std::function<bool(int tag, QString *title)> validator)
+    {
+        m_validator = std::move(validator);
+    }
 
 public slots:
     void validate();
@@ -59,5 +70,6 @@ private:
     QAction *m_help = nullptr;
     QAction *m_checkForUpdate = nullptr;
     QAction *m_about = nullptr;
-    std::function<bool(int tag)> m_validator;
+    std::function<bool(int tag, QString *title)> m_validator;
+    QHash<int, QString> m_titles;
 };

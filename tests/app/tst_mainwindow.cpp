@@ -9,6 +9,7 @@
 #include "FoldersPage.h"
 #include "MainWindow.h"
 #include "MainWindowMenus.h"
+#include "MyTV.h"
 #include "OptionsPage.h"
 #include "SchedulePage.h"
 #include "Settings.h"

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Duck.h"
+
+#include <QObject>
+
+#include <memory>
+
+class FolderInfoWindow;
+class MainWindow;
+class QMenu;
+class RuleSheet;
+
+// Puts the editor together on a main window: the folder-list and rule-list controllers over the
+// folders page's tables, the rule sheet, the folder information window and the folder table's
+// context menu, and routes the buttons and menu items to them by tag.
+class FolderEditor : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The window and the services must outlive the editor.
+    FolderEditor(MainWindow &window, const Duck::Services &services, QObject *parent = nullptr);
+    ~FolderEditor() override;
+
+    Duck &folders() { return *m_folders; }
+    Duck &rules() { return *m_rules; }
+    RuleSheet &sheet() { return *m_sheet; }
+    FolderInfoWindow &infoWindow() { return *m_info; }
+    QMenu *contextMenu() const { return m_contextMenu; }
+
+    // Whether the editor answers for menu items with the tag.
+    static bool handlesTag(int tag);
+    // Whether the item is enabled; the delete items' *title is set to what they read.
+    bool validateMenuItem(int tag, QString *title = nullptr) const;
+
+public slots:
+    // A menu item or button of the editor; other tags do nothing.
+    void command(int tag);
+
+private:
+    QMenu *buildContextMenu();
+
+    MainWindow &m_window;
+    std::unique_ptr<Duck> m_folders;
+    std::unique_ptr<Duck> m_rules;
+    RuleSheet *m_sheet;
+    FolderInfoWindow *m_info;
+    QMenu *m_contextMenu;
+};

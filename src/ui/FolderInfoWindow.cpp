@@ -1,0 +1,225 @@
+#include "FolderInfoWindow.h"
+
+#include "Butt.h"
+#include "Duck.h"
+#include "FindingsPane.h"
+#include "Folder.h"
+#include "Keys.h"
+#include "Paths.h"
+#include "PreviewPane.h"
+#include "Values.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+FolderInfoWindow::FolderInfoWindow(Duck &folders, Workspace *workspace, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_folders(folders)
+    , m_title(new QLabel(this))
+    , m_path(new QLabel(this))
+    , m_info(new QLabel(this))
+    , m_tabs(new QTabWidget(this))
+    , m_findings(new FindingsPane(workspace, this))
+    , m_preview(new PreviewPane(this))
+{
+    setObjectName(QStringLiteral("info"));
+    setWindowTitle(tr("Folder Information"));
+
+    QFont titleFont = m_title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    m_title->setFont(titleFont);
+    m_title->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_path->setForegroundRole(QPalette::PlaceholderText);
+    m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_info->setObjectName(QStringLiteral("show.info"));
+    m_info->setWordWrap(true);
+    m_info->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_tabs->addTab(buildSettings(), tr("Settings"));
+    m_tabs->addTab(m_findings, tr("Last Check"));
+    m_tabs->addTab(m_preview, tr("Preview"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 12, 14, 12);
+    layout->setSpacing(6);
+    layout->addWidget(m_title);
+    layout->addWidget(m_path);
+    layout->addSpacing(4);
+    layout->addWidget(m_info);
+    layout->addSpacing(6);
+    layout->addWidget(m_tabs, 1);
+
+    connect(m_folders.selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FolderInfoWindow::folderSelectionChanged);
+    connect(m_folders.selectionModel()->model(), &QAbstractItemModel::modelReset, this,
+            &FolderInfoWindow::folderSelectionChanged);
+    connect(&m_folders, &Duck::currentFolderChanged, this, &FolderInfoWindow::refresh);
+    resize(defaultSize());
+    folderSelectionChanged();
+}
+
+QWidget *FolderInfoWindow::buildSettings()
+{
+    m_settings = new QWidget(this);
+    m_testAll = new QComboBox(m_settings);
+    m_testAll->setObjectName(QStringLiteral("gran"));
+    // Index 0 is "any" (gran 0), index 1 "all" (gran 1): the index is the stored value.
+    m_testAll->addItem(tr("any one of its rules is met"));
+    m_testAll->addItem(tr("all of its rules are met"));
+
+    m_action = new QComboBox(m_settings);
+    m_action->setObjectName(QStringLiteral("play"));
+    m_action->addItem(tr("Move them to the Trash"), 0);
+    m_action->addItem(tr("Delete them immediately"), 1);
+    m_action->addItem(tr("Move them into a folder"), 2);
+
+    m_moveTo = new Butt(QString(), m_settings);
+    m_moveTo->setObjectName(QStringLiteral("move"));
+    m_choose = new QPushButton(tr("Choose..."), m_settings);
+    m_choose->setObjectName(QStringLiteral("chooseMoveTo"));
+    auto *moveRow = new QHBoxLayout;
+    moveRow->setContentsMargins(0, 0, 0, 0);
+    moveRow->addWidget(m_moveTo, 1, Qt::AlignLeft);
+    moveRow->addWidget(m_choose);
+
+    m_dated = new QCheckBox(tr("Put them into a folder named by the date of the check"), m_settings);
+    m_dated->setObjectName(QStringLiteral("datf"));
+    m_confirm = new QCheckBox(tr("Ask me before anything is done"), m_settings);
+    m_confirm->setObjectName(QStringLiteral("conf"));
+    m_deep = new QCheckBox(tr("Look at the files inside subfolders too"), m_settings);
+    m_deep->setObjectName(QStringLiteral("shit"));
+
+    m_slow = new QDoubleSpinBox(m_settings);
+    m_slow->setObjectName(QStringLiteral("slow"));
+    m_slow->setRange(0.0, 60.0);
+    m_slow->setDecimals(1);
+    m_slow->setSingleStep(0.5);
+    m_slow->setSuffix(tr(" seconds"));
+    m_slow->setSpecialValueText(tr("No pause"));
+    m_slow->setToolTip(tr("A pause between items keeps a slow disk or a network folder responsive."));
+
+    auto *form = new QFormLayout(m_settings);
+    form->setContentsMargins(12, 12, 12, 12);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    form->addRow(tr("Act on an item when:"), m_testAll);
+    form->addRow(tr("What happens to items:"), m_action);
+    form->addRow(tr("Moved To:"), moveRow);
+    form->addRow(QString(), m_dated);
+    form->addRow(tr("Checking:"), m_confirm);
+    form->addRow(QString(), m_deep);
+    form->addRow(tr("Pause between items:"), m_slow);
+
+    connect(m_testAll, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_filling && index >= 0)
+            m_folders.setFolderValue(TheTestAllKey, PlistValue::integer(index, 4));
+    });
+    connect(m_action, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_filling || index < 0)
+            return;
+        m_folders.setFolderAction(m_action->itemData(index).toLongLong());
+        // Cancelling the destination chooser keeps the action as it was.
+        refresh();
+    });
+    const auto chooseDestination = [this] { m_folders.btnx(Duck::MoveToFolderTag); };
+    connect(m_choose, &QPushButton::clicked, this, chooseDestination);
+    connect(m_moveTo, &QPushButton::clicked, this, chooseDestination);
+    const auto bindCheck = [this](QCheckBox *box, const QString &key) {
+        connect(box, &QCheckBox::toggled, this, [this, key](bool on) {
+            if (!m_filling)
+                m_folders.setFolderValue(key, PlistValue::boolean(on));
+        });
+    };
+    bindCheck(m_dated, TheDatedFolderKey);
+    bindCheck(m_confirm, TheConfirmActionKey);
+    bindCheck(m_deep, TheDeepCheckingKey);
+    connect(m_slow, &QDoubleSpinBox::valueChanged, this, [this](double seconds) {
+        if (!m_filling)
+            m_folders.setFolderValue(TheSlowMotionKey, PlistValue::real(seconds));
+    });
+    return m_settings;
+}
+
+void FolderInfoWindow::showTab(Tab tab)
+{
+    m_tabs->setCurrentIndex(tab);
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void FolderInfoWindow::startPreview()
+{
+    showTab(PreviewTab);
+    if (m_shown)
+        m_preview->startPreview();
+}
+
+void FolderInfoWindow::folderSelectionChanged()
+{
+    const std::shared_ptr<Folder> folder = m_folders.currentFolder();
+    if (folder != m_shown) {
+        m_shown = folder;
+        m_findings->setFolder(folder);
+        m_preview->setFolder(folder);
+    }
+    refresh();
+}
+
+void FolderInfoWindow::refresh()
+{
+    const std::shared_ptr<Folder> folder = m_folders.currentFolder();
+    if (folder != m_shown) {
+        folderSelectionChanged();
+        return;
+    }
+    m_filling = true;
+    m_settings->setEnabled(folder != nullptr);
+    m_tabs->setEnabled(folder != nullptr);
+    if (!folder) {
+        setWindowTitle(tr("Folder Information"));
+        m_title->setText(tr("No folder is selected"));
+        m_path->clear();
+        m_info->setText(tr("Select a folder in Tidewick's folder list to see and change its settings here."));
+        m_moveTo->setText(QString());
+        m_filling = false;
+        return;
+    }
+    const PlistDictionary &data = folder->data();
+    setWindowTitle(tr("%1 Information").arg(folder->name()));
+    m_title->setText(folder->name());
+    m_path->setText(Paths::abbreviated(folder->path()));
+    m_path->setToolTip(folder->path());
+    m_info->setText(folder->info());
+
+    m_testAll->setCurrentIndex(Values::toInt(data.value(TheTestAllKey)) != 0 ? 1 : 0);
+    const qint64 action = Values::toInt(data.value(TheActionKey));
+    const int actionIndex = m_action->findData(action);
+    m_action->setCurrentIndex(actionIndex);
+    const bool moves = action == 2;
+    const QString destination = Values::toString(data.value(TheMoveToFolderKey));
+    m_moveTo->setText(destination.isEmpty() ? tr("Choose a folder...") : Paths::abbreviated(destination));
+    m_moveTo->setToolTip(destination.isEmpty() ? tr("No folder is chosen yet.") : destination);
+    m_moveTo->setEnabled(moves);
+    m_choose->setEnabled(moves);
+    m_dated->setEnabled(moves);
+    m_dated->setChecked(Values::toBool(data.value(TheDatedFolderKey)));
+    m_confirm->setChecked(Values::toBool(data.value(TheConfirmActionKey)));
+    m_deep->setChecked(Values::toBool(data.value(TheDeepCheckingKey)));
+    m_slow->setValue(Values::toDouble(data.value(TheSlowMotionKey)));
+    m_findings->setFolder(folder);
+    m_filling = false;
+}

@@ -1,0 +1,320 @@
+// The editor end to end, as a person uses it with the mouse: add a folder, give it an age rule
+// and a name rule, choose "any" and a "Moved To" folder, watch the description change, preview
+// the next check, reorder and remove folders, save, and find it all again in the database. With
+// TIDEWICK_SCREENSHOT_DIR set, the windows are also saved as pictures along the way.
+
+#include "../ui/EditorTestSupport.h"
+#include "AppTestSupport.h"
+#include "Bert.h"
+#include "Butt.h"
+#include "FindingsPane.h"
+#include "FolderEditor.h"
+#include "FolderInfoWindow.h"
+#include "FolderList.h"
+#include "FolderTableModel.h"
+#include "FoldersPage.h"
+#include "MainWindow.h"
+#include "MainWindowMenus.h"
+#include "Map.h"
+#include "MyTV.h"
+#include "PreviewModel.h"
+#include "PreviewPane.h"
+#include "Reservoir.h"
+#include "RuleSheet.h"
+#include "RuleTableModel.h"
+#include "ScriptedAlerts.h"
+#include "Settings.h"
+#include "ValueTransformerRegistry.h"
+#include "Values.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <utime.h>
+
+using namespace Qt::StringLiterals;
+using namespace AppTest;
+
+class TestEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void wholePath();
+    void contextMenuActsOnTheClickedRow();
+
+private:
+    void snap(QWidget *widget, const QString &name);
+    void click(int tag);
+    QStringList names() const;
+    static void age(const QString &path, int days);
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<Reservoir> m_warnings;
+    ScriptedAlerts m_alerts;
+    std::unique_ptr<Bert> m_bert;
+    ScriptedChooser m_chooser;
+    RecordingWorkspace m_workspace;
+    std::unique_ptr<ValueTransformerRegistry> m_transformers;
+    std::unique_ptr<FolderList> m_folders;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<FolderEditor> m_editor;
+};
+
+void TestEditor::init()
+{
+    m_home = std::make_unique<TemporaryHome>();
+    QVERIFY(m_home->isValid());
+    m_settings = std::make_unique<Settings>(Settings::pathForDomain(u"se.fenlow.tidewick"_s));
+    m_warnings = std::make_unique<Reservoir>(*m_settings, WarningsName, WarningsKeys);
+    m_alerts = ScriptedAlerts();
+    m_bert = std::make_unique<Bert>(*m_settings, *m_warnings, &m_alerts);
+    m_chooser = ScriptedChooser();
+    m_workspace = RecordingWorkspace();
+    m_transformers = std::make_unique<ValueTransformerRegistry>();
+    registerValueTransformers(*m_transformers, *m_settings, u"" TIDEWICK_SOURCE_DIR "/resources"_s);
+    m_folders = std::make_unique<FolderList>();
+    m_window = std::make_unique<MainWindow>(*m_settings, *m_folders, *m_transformers);
+
+    Duck::Services services;
+    services.bert = m_bert.get();
+    services.chooser = &m_chooser;
+    services.workspace = &m_workspace;
+    m_editor = std::make_unique<FolderEditor>(*m_window, services);
+    m_window->setMenuValidator([this](int tag, QString *title) {
+        return FolderEditor::handlesTag(tag) ? m_editor->validateMenuItem(tag, title) : m_folders->modified();
+    });
+    QObject::connect(m_window.get(), &MainWindow::menuCommand, m_editor.get(), &FolderEditor::command);
+    m_window->resize(MainWindow::defaultSize());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestEditor::cleanup()
+{
+    m_editor.reset();
+    m_window.reset();
+    m_folders.reset();
+    m_transformers.reset();
+    m_bert.reset();
+    m_warnings.reset();
+    m_settings.reset();
+    m_home.reset();
+}
+
+void TestEditor::snap(QWidget *widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("TIDEWICK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QTest::qWait(100);
+    QVERIFY(widget->grab().save(folder + u'/' + name + u".png"_s));
+}
+
+void TestEditor::click(int tag)
+{
+    QAbstractButton *button = m_window->foldersPage()->button(tag);
+    QVERIFY2(button, qPrintable(u"no button with tag %1"_s.arg(tag)));
+    QVERIFY2(button->isEnabled(), qPrintable(u"button %1 is disabled"_s.arg(tag)));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QStringList TestEditor::names() const
+{
+    QStringList out;
+    for (const auto &folder : m_folders->folderList())
+        out.append(folder->name());
+    return out;
+}
+
+void TestEditor::age(const QString &path, int days)
+{
+    const time_t when = time(nullptr) - time_t(days) * 86400;
+    struct utimbuf times = {when, when};
+    QCOMPARE(::utime(QFile::encodeName(path).constData(), &times), 0);
+}
+
+void TestEditor::wholePath()
+{
+    FoldersPage *page = m_window->foldersPage();
+    QAction *save = m_window->menus()->actionForTag(MainWindowMenus::SaveTag);
+    QVERIFY(page->showsEmptyNote());
+    snap(m_window.get(), u"empty-window"_s);
+
+    // Add ~/Down loads (a name with a blank), with a few items of different ages and names.
+    const QString downloads = m_home->makeFolder(u"Down loads"_s);
+    const QString target = m_home->makeFolder(u"Old Stuff"_s);
+    QStringList files;
+    for (const auto &[name, days] : std::initializer_list<std::pair<QString, int>>{{u"old report.pdf"_s, 60},
+                                                                                   {u"new.txt"_s, 1},
+                                                                                   {u"tmp-notes.txt"_s, 2},
+                                                                                   {u"ancient.tmp"_s, 400}}) {
+        QFile file(downloads + u'/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        file.close();
+        age(file.fileName(), days);
+        files.append(file.fileName());
+    }
+    m_chooser.answers.append(downloads);
+    click(Duck::AddFolderTag);
+    QCOMPARE(names(), QStringList{u"Down loads"_s});
+    QVERIFY(!page->showsEmptyNote());
+    QVERIFY(save->isEnabled());
+    QCOMPARE(page->ruleModel()->rowCount(), 1);
+    QVERIFY(page->descriptionText().contains(u"they were not modified for 13 weeks"_s));
+
+    // The age rule: 30 days, through the sheet.
+    RuleSheet &sheet = m_editor->sheet();
+    click(Duck::RuleTableTag);
+    QVERIFY(sheet.isVisible());
+    sheet.valueField()->selectAll();
+    QTest::keyClicks(sheet.valueField(), u"30"_s);
+    sheet.unitCombo()->setCurrentIndex(Rule::Days);
+    snap(&sheet, u"rule-sheet-age"_s);
+    QTest::mouseClick(sheet.okButton(), Qt::LeftButton);
+    QVERIFY(!sheet.isVisible());
+    QVERIFY(page->descriptionText().contains(u"they were not modified for 30 days"_s));
+
+    // A name rule, added with + (the sheet opens on it).
+    click(Duck::AddRuleTag);
+    QVERIFY(sheet.isVisible());
+    sheet.typeCombo()->setCurrentIndex(Rule::NameRule);
+    sheet.operatorCombo()->setCurrentIndex(1);
+    // An empty text is refused until one is typed.
+    QVERIFY(!sheet.okButton()->isEnabled());
+    QTest::keyClicks(sheet.nameField(), u"tmp"_s);
+    snap(&sheet, u"rule-sheet-name"_s);
+    QTest::mouseClick(sheet.okButton(), Qt::LeftButton);
+    QVERIFY(!sheet.isVisible());
+    QCOMPARE(page->ruleModel()->rowCount(), 2);
+    QVERIFY(page->descriptionText().contains(u"30 days and their name contains 'tmp'"_s));
+
+    // "Any" and "Moved To" in the information window.
+    click(FoldersPage::FolderInfoTag);
+    FolderInfoWindow &info = m_editor->infoWindow();
+    QVERIFY(info.isVisible());
+    info.testAllBox()->setCurrentIndex(0);
+    QVERIFY(page->descriptionText().contains(u"30 days or if their name contains 'tmp'"_s));
+    QCOMPARE(info.description()->text(), page->descriptionText());
+    m_chooser.answers.append(target);
+    info.actionBox()->setCurrentIndex(2);
+    QCOMPARE(page->movedToText(), u"Moved To Old Stuff"_s);
+    QVERIFY(info.moveToButton()->isEnabled());
+    QVERIFY(info.moveToButton()->text().endsWith(u"Old Stuff"_s));
+    snap(&info, u"info-settings"_s);
+
+    // The preview lists what the next check would move, and moves nothing.
+    QHash<QString, qint64> before;
+    for (const QString &file : files)
+        before.insert(file, QFileInfo(file).lastModified().toSecsSinceEpoch());
+    click(FoldersPage::PreviewTag);
+    QCOMPARE(info.tabs()->currentIndex(), int(FolderInfoWindow::PreviewTab));
+    PreviewPane *preview = info.preview();
+    QTRY_VERIFY(!preview->isRunning());
+    QStringList previewed;
+    for (int row = 0; row < preview->model()->rowCount(); ++row)
+        previewed.append(preview->model()->index(row, 0).data().toString());
+    previewed.sort();
+    QCOMPARE(previewed, (QStringList{u"ancient.tmp"_s, u"old report.pdf"_s, u"tmp-notes.txt"_s}));
+    snap(&info, u"info-preview"_s);
+    for (const QString &file : files)
+        QCOMPARE(QFileInfo(file).lastModified().toSecsSinceEpoch(), before.value(file));
+    QVERIFY(QDir(target).isEmpty());
+
+    // A second and a third folder, then drag the last to the top and remove the middle one.
+    m_chooser.answers = {m_home->makeFolder(u"Desktop"_s), m_home->makeFolder(u"Screenshots"_s)};
+    click(Duck::AddFolderTag);
+    click(Duck::AddFolderTag);
+    QCOMPARE(names(), (QStringList{u"Down loads"_s, u"Desktop"_s, u"Screenshots"_s}));
+    snap(m_window.get(), u"three-folders"_s);
+    FolderTableModel *model = page->model();
+    std::unique_ptr<QMimeData> drag(model->mimeData({model->index(2, 0)}));
+    QVERIFY(model->dropMimeData(drag.get(), Qt::MoveAction, 0, 0, QModelIndex()));
+    QCOMPARE(names(), (QStringList{u"Screenshots"_s, u"Down loads"_s, u"Desktop"_s}));
+    QTRY_COMPARE(m_editor->folders().selectionIndex(), 0);
+
+    m_editor->folders().setSelectionIndex(2);
+    m_alerts.answerNext({0, true}); // "Remove"
+    click(Duck::DeleteFolderTag);
+    QCOMPARE(names(), (QStringList{u"Screenshots"_s, u"Down loads"_s}));
+    QCOMPARE(m_alerts.shown().size(), 1);
+    QVERIFY(QFileInfo(m_home->filePath(u"Desktop"_s)).isDir());
+
+    // Saved and read back: everything the user set is in the database.
+    QVERIFY(QDir().mkpath(Paths::programFolder()));
+    QVERIFY(m_folders->archiveToFile(Paths::databaseFile()));
+    QVERIFY(!m_folders->modified());
+    FolderList again;
+    QVERIFY(again.unarchiveWithFile(Paths::databaseFile(), m_home->path()));
+    QCOMPARE(again.countOfFolderList(), 2);
+    const Folder &stored = *again.objectInFolderListAtIndex(1);
+    QCOMPARE(stored.path(), downloads);
+    QCOMPARE(stored.rules().size(), 2);
+    QCOMPARE(stored.rules().at(0)->info(), u"Not modified for 30 days"_s);
+    QCOMPARE(stored.rules().at(1)->info(), u"Name contains 'tmp'"_s);
+    QCOMPARE(Values::toInt(stored.data().value(TheTestAllKey)), 0);
+    QCOMPARE(Values::toInt(stored.data().value(TheActionKey)), 2);
+    QCOMPARE(Values::toString(stored.data().value(TheMoveToFolderKey)), target);
+    QCOMPARE(stored.info(), m_folders->objectInFolderListAtIndex(1)->info());
+}
+
+void TestEditor::contextMenuActsOnTheClickedRow()
+{
+    m_folders->setFolderList({makeFolder(*m_home, u"A"_s), makeFolder(*m_home, u"B"_s)});
+    MyTV *table = m_window->foldersPage()->table();
+    QMenu *menu = m_editor->contextMenu();
+    QCOMPARE(table->contextMenu(), menu);
+    const auto action = [menu](int tag) {
+        for (QAction *a : menu->actions()) {
+            if (a->data().toInt() == tag && !a->isSeparator())
+                return a;
+        }
+        return static_cast<QAction *>(nullptr);
+    };
+
+    table->prepareContextMenu(table->visualRect(m_window->foldersPage()->model()->index(1, 1)).center());
+    QCOMPARE(m_editor->folders().selectionIndex(), 1);
+    QCOMPARE(action(Duck::DeleteFolderTag)->text(), u"Delete \"B\""_s);
+    QVERIFY(action(Duck::ShowFolderTag)->isEnabled());
+    // The menu bar reads the same.
+    m_window->validateMenus();
+    QCOMPARE(m_window->menus()->actionForTag(Duck::DeleteFolderTag)->text(), u"Delete \"B\""_s);
+    action(Duck::ShowFolderTag)->trigger();
+    QCOMPARE(m_workspace.opened, QStringList{m_home->filePath(u"B"_s)});
+    table->setFocus();
+    snap(m_window.get(), u"context-selected"_s);
+
+    // Below the last row: nothing selected, nothing to act on.
+    table->prepareContextMenu(QPoint(10, table->viewport()->height() - 2));
+    QCOMPARE(m_editor->folders().selectionIndex(), -1);
+    QCOMPARE(action(Duck::DeleteFolderTag)->text(), u"Delete"_s);
+    QVERIFY(!action(Duck::DeleteFolderTag)->isEnabled());
+    QVERIFY(action(Duck::AddFolderTag)->isEnabled());
+
+    if (!qEnvironmentVariable("TIDEWICK_SCREENSHOT_DIR").isEmpty()) {
+        table->prepareContextMenu(table->visualRect(m_window->foldersPage()->model()->index(0, 1)).center());
+        menu->popup(table->viewport()->mapToGlobal(QPoint(60, 20)));
+        QTest::qWait(200);
+        snap(menu, u"context-menu"_s);
+        menu->hide();
+    }
+}
+
+QTEST_MAIN(TestEditor)
+#include "tst_editor.moc"
