@@ -18,7 +18,9 @@ void Butt::paintEvent(QPaintEvent *event)
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
-    option.palette.setColor(QPalette::ButtonText, option.palette.color(QPalette::Link));
+    // Disabled, it reads like any disabled text: no link to follow.
+    if (isEnabled())
+        option.palette.setColor(QPalette::ButtonText, option.palette.color(QPalette::Link));
     painter.drawControl(QStyle::CE_PushButtonLabel, option);
     if (option.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;

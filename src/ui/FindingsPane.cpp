@@ -64,6 +64,10 @@ void FindingsPane::setFolder(std::shared_ptr<const Folder> folder)
 {
     m_model->setFolder(std::move(folder));
     m_count->setText(m_model->countLine());
+    // Dates and sizes whole; the name takes the rest.
+    for (int column :
+         {ItemTableModel::SizeColumn, ItemTableModel::ModifiedColumn, ItemTableModel::CreatedColumn})
+        m_table->resizeColumnToContents(column);
     updateButton();
 }
 

@@ -17,6 +17,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -64,6 +65,16 @@ FolderInfoWindow::FolderInfoWindow(Duck &folders, Workspace *workspace, QWidget 
     connect(m_folders.selectionModel()->model(), &QAbstractItemModel::modelReset, this,
             &FolderInfoWindow::folderSelectionChanged);
     connect(&m_folders, &Duck::currentFolderChanged, this, &FolderInfoWindow::refresh);
+    // The window's own keys: the main window's menu shortcuts do not reach another window.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this,
+            &FolderInfoWindow::startPreview);
+    connect(new QShortcut(QKeySequence::Close, this), &QShortcut::activated, this, &QWidget::close);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+        if (m_preview->isRunning())
+            m_preview->cancelPreview();
+        else
+            close();
+    });
     resize(defaultSize());
     folderSelectionChanged();
 }
@@ -153,6 +164,13 @@ QWidget *FolderInfoWindow::buildSettings()
 void FolderInfoWindow::showTab(Tab tab)
 {
     m_tabs->setCurrentIndex(tab);
+    if (!m_placed && parentWidget()) {
+        // The first time beside the main window's centre, a little down and to the right, so that
+        // both stay in view; later where the user left it.
+        const QRect main = parentWidget()->window()->frameGeometry();
+        move(main.center() - QPoint(width() / 2, height() / 2) + QPoint(60, 40));
+        m_placed = true;
+    }
     if (isMinimized())
         showNormal();
     else

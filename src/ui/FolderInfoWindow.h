@@ -63,6 +63,7 @@ private:
     Duck &m_folders;
     std::shared_ptr<Folder> m_shown;
     bool m_filling = false;
+    bool m_placed = false;
     QLabel *m_title;
     QLabel *m_path;
     QLabel *m_info;

@@ -7,12 +7,14 @@
 #include "AppTestSupport.h"
 #include "Bert.h"
 #include "Butt.h"
+#include "CheckRun.h"
 #include "FindingsPane.h"
 #include "FolderEditor.h"
 #include "FolderInfoWindow.h"
 #include "FolderList.h"
 #include "FolderTableModel.h"
 #include "FoldersPage.h"
+#include "ItemTableModel.h"
 #include "MainWindow.h"
 #include "MainWindowMenus.h"
 #include "Map.h"
@@ -272,6 +274,24 @@ void TestEditor::wholePath()
     QCOMPARE(Values::toInt(stored.data().value(TheActionKey)), 2);
     QCOMPARE(Values::toString(stored.data().value(TheMoveToFolderKey)), target);
     QCOMPARE(stored.info(), m_folders->objectInFolderListAtIndex(1)->info());
+
+    // The checking client's run, then the next launch: the information window lists what stayed.
+    CheckRun::Options check;
+    check.databasePath = Paths::databaseFile();
+    check.home = m_home->path();
+    const Result<CheckRun::Summary> checked = CheckRun::run(check);
+    QVERIFY2(checked, qPrintable(checked.error()));
+    QCOMPARE(checked->itemsRemoved, 3);
+    QCOMPARE(QDir(target).entryList(QDir::Files).size(), 3);
+    QVERIFY(m_folders->unarchiveWithFile(Paths::databaseFile(), m_home->path()));
+    m_editor->folders().setSelectionIndex(1);
+    info.showTab(FolderInfoWindow::LastCheckTab);
+    FindingsPane *findings = info.findings();
+    QCOMPARE(findings->countLabel()->text(), u"1 item"_s);
+    QCOMPARE(findings->model()->rowCount(), 1);
+    QCOMPARE(findings->model()->index(0, 0).data().toString(), u"new.txt"_s);
+    QVERIFY(page->descriptionText().contains(u"Tidewick removed 3 of 4 items"_s));
+    snap(&info, u"info-findings"_s);
 }
 
 void TestEditor::contextMenuActsOnTheClickedRow()
