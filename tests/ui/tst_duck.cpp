@@ -19,10 +19,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QPushButton>
-#include <QTimer>
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 #include <unistd.h>
