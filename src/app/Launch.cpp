@@ -2,7 +2,9 @@
 
 #include "AppPaths.h"
 #include "Bert.h"
+#include "FileStamp.h"
 #include "FolderList.h"
+#include "FolderMerge.h"
 #include "Importer.h"
 #include "KeptEdits.h"
 #include "Keys.h"
@@ -13,6 +15,7 @@
 #include "Values.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,15 +30,15 @@ namespace {
 // The move-to-folder action of a folder ("play").
 constexpr qint64 MoveToFolderAction = 2;
 
-// Shows the busy cursor while the import blocks the event loop.
+// Shows a busy cursor while the import, or the wait for the database, blocks the event loop.
 class BusyCursor
 {
 public:
-    BusyCursor()
+    explicit BusyCursor(Qt::CursorShape shape)
         : m_shown(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
     {
         if (m_shown)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            QGuiApplication::setOverrideCursor(shape);
     }
     ~BusyCursor()
     {
@@ -121,49 +124,112 @@ bool Launch::save(bool write)
     }
     if (!write)
         return false;
+    return writeUnderLock(true);
+}
 
+bool Launch::writeUnderLock(bool ask)
+{
+    std::optional<DatabaseLock> lock = lockDatabase(ask);
+    if (!lock)
+        return false;
+    QList<Notice> notices;
+    const bool written = writeDatabase(&notices);
+    // The user may take a while to read what follows; a check need not wait for that.
+    lock.reset();
+    for (const Notice &notice : std::as_const(notices))
+        alert(notice.message, notice.info, notice.ok, std::nullopt, notice.help);
+    return written;
+}
+
+std::optional<DatabaseLock> Launch::lockDatabase(bool ask)
+{
+    const QString database = Paths::databaseFile();
+    for (;;) {
+        const QDeadlineTimer deadline(m_lockWait);
+        bool timedOut = false;
+        std::optional<BusyCursor> busy;
+        Result<DatabaseLock> lock = DatabaseLock::acquire(
+            database, true, [&] { return timedOut = deadline.hasExpired(); },
+            [&] { busy.emplace(Qt::BusyCursor); });
+        busy.reset();
+        if (lock)
+            return std::move(lock).value();
+        if (!ask)
+            return std::nullopt;
+        if (!timedOut) {
+            alert(tr("Unable to save the folder settings."), lock.error(), std::nullopt, std::nullopt, 0);
+            return std::nullopt;
+        }
+        const int answer = alert(
+            tr("A check of your folders is running."),
+            tr("The checking client is storing what it found in the folder settings, so Tidewick cannot "
+               "save just now. This usually takes a moment only. Wait tries again; Cancel leaves your "
+               "changes unsaved, and you can save them later."),
+            tr("Wait"), Bert::AlertCancelButtonTitle(), CheckRunningHelp);
+        if (m_abandoned || answer != 1)
+            return std::nullopt;
+    }
+}
+
+bool Launch::writeDatabase(QList<Notice> *notices)
+{
     const QString database = Paths::databaseFile();
     bool created = false;
     if (!QFileInfo::exists(database)) {
         QFile file(database);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            alert(tr("Unable to save the folder settings."),
-                  tr("Cannot create the file '%1'.").arg(QDir::toNativeSeparators(database)),
-                  tr("Don't save"), std::nullopt, 0);
+            notices->append({tr("Unable to save the folder settings."),
+                             tr("Cannot create the file '%1'.").arg(QDir::toNativeSeparators(database)),
+                             tr("Don't save"), 0});
             return false;
         }
         created = true;
     }
 
-    const bool keepAside = m_databaseUnreadable && !created;
-    if (keepAside && !keepUnreadableDatabaseAside(database))
-        return false;
+    bool keepAside = m_databaseUnreadable && !created;
+    if (!created && !keepAside && FileStamp::of(database) != m_folders.fileStamp()) {
+        // Written by somebody else since this program read or wrote it: a check stored what it
+        // found. That is kept; everything the user edits comes from this list.
+        const Result<Database::Contents> onDisk = Database::readFile(database, Paths::home());
+        if (onDisk)
+            m_folders.keepClientFindings(onDisk->folders);
+        else
+            keepAside = true; // damaged meanwhile: never replaced silently
+    }
+    if (keepAside) {
+        if (std::optional<Notice> failed = keepUnreadableDatabaseAside(database)) {
+            notices->append(*failed);
+            return false;
+        }
+    }
 
     const Status written = m_folders.archiveToFile(database);
     if (!written) {
         // Leave no empty file behind: the next launch would take it for a damaged database.
         if (created)
             QFile::remove(database);
-        alert(tr("Unable to save the folder settings."), written.error(), std::nullopt, std::nullopt, 0);
+        notices->append({tr("Unable to save the folder settings."), written.error(), std::nullopt, 0});
         return false;
     }
     if (keepAside) {
         m_databaseUnreadable = false;
-        alert(tr("The folder list was saved."),
-              tr("The earlier folder settings file, which Tidewick could not read, was kept as “%1” in "
-                 "the same folder.")
-                  .arg(QFileInfo(m_keptAsidePath).fileName()),
-              std::nullopt, std::nullopt, UnreadableDatabaseHelp);
+        notices->append(
+            {tr("The folder list was saved."),
+             tr("The earlier folder settings file, which Tidewick could not read, was kept as “%1” "
+                "in the same folder.")
+                 .arg(QFileInfo(m_keptAsidePath).fileName()),
+             std::nullopt, UnreadableDatabaseHelp});
     }
     return true;
 }
 
-// The database that could not be read at launch is never replaced silently: it goes aside under
-// a name that says what it is, in the same folder, before the new list is written.
-bool Launch::keepUnreadableDatabaseAside(const QString &database)
+// The database that could not be read is never replaced silently: it goes aside under a name that
+// says what it is, in the same folder, before the new list is written. Answers what to tell the
+// user when that failed.
+std::optional<Launch::Notice> Launch::keepUnreadableDatabaseAside(const QString &database)
 {
     if (!QFileInfo::exists(database))
-        return true;
+        return std::nullopt;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd"));
     const QString name = QFileInfo(database).fileName() + QStringLiteral(".unreadable-") + stamp;
     const QString folder = QFileInfo(database).absolutePath();
@@ -173,17 +239,16 @@ bool Launch::keepUnreadableDatabaseAside(const QString &database)
         error = Trash::renameNoReplace(database, candidate);
         if (error == 0) {
             m_keptAsidePath = candidate;
-            return true;
+            return std::nullopt;
         }
         if (error != EEXIST)
             break;
     }
-    alert(tr("Unable to save the folder settings."),
-          tr("The folder settings file “%1” could not be read when Tidewick started, and it could not be "
-             "kept aside under another name (%2), so it was not replaced.")
-              .arg(QDir::toNativeSeparators(database), QString::fromLocal8Bit(std::strerror(error))),
-          std::nullopt, std::nullopt, UnreadableDatabaseHelp);
-    return false;
+    return Notice{tr("Unable to save the folder settings."),
+                  tr("The folder settings file “%1” could not be read when Tidewick started, and it could "
+                     "not be kept aside under another name (%2), so it was not replaced.")
+                      .arg(QDir::toNativeSeparators(database), QString::fromLocal8Bit(std::strerror(error))),
+                  std::nullopt, UnreadableDatabaseHelp};
 }
 
 void Launch::importPreviousVersion()
@@ -200,7 +265,7 @@ void Launch::importPreviousVersion()
     importer.setPollInterval(m_importPoll);
     Importer::Report report;
     {
-        BusyCursor busy;
+        BusyCursor busy(Qt::WaitCursor);
         report = importer.run();
     }
     if (report.outcome == Importer::Outcome::Imported)
@@ -242,9 +307,11 @@ void Launch::loadDatabase()
               std::nullopt, std::nullopt, UnreadableDatabaseHelp);
         return;
     }
-    // A folder was found at a new place: store the corrected location without asking.
+    // A folder was found at a new place: store the corrected location without asking. A check
+    // that keeps the database busy finds the folder again itself and stores the place with its
+    // findings, so nobody is asked to wait for this.
     if (*read)
-        m_folders.archiveToFile(database);
+        writeUnderLock(false);
 }
 
 void Launch::checkDestinations()
@@ -298,6 +365,9 @@ void Launch::offerKeptEdits()
     if (m_abandoned)
         return;
     if (answer == 1) {
+        // The kept folders carry the findings of the checks before they were kept; those since
+        // are in the database just read.
+        FolderMerge::keepClientFindings(*kept, m_folders.folderList());
         // The snapshot stays that of the database, so the restored list counts as unsaved.
         m_folders.setFolderList(std::move(*kept));
         KeptEdits::remove();

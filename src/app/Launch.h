@@ -1,12 +1,16 @@
 #pragma once
 
+#include "DatabaseLock.h"
+
 #include <QCoreApplication>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class Bert;
 class FolderList;
@@ -18,6 +22,13 @@ class Settings;
 // back at once when a folder was found at a new place), the check of the "Moved To" destinations,
 // and the check that the application was not moved since the last quit.
 //
+// Every write of the database happens under its lock (DatabaseLock), which a check holds while it
+// reads the file and while it stores what it found. A save waits for it a few seconds with a busy
+// cursor, then asks whether to wait longer; nothing is written without it. Under the lock a save
+// first looks whether somebody wrote the file since this program read or wrote it, and if so
+// takes the checking client's findings from it (FolderMerge), so a check that ran meanwhile is not
+// undone. Alerts are shown after the lock is given back, so a check never waits for the user.
+//
 // It decides and asks through Bert; it shows nothing itself, so tests drive it with scripted
 // answers.
 class Launch
@@ -28,6 +39,9 @@ public:
     // Help numbers of the alerts this class adds to the described ones.
     static constexpr int KeptEditsHelp = 511;
     static constexpr int UnreadableDatabaseHelp = 512;
+    static constexpr int CheckRunningHelp = 513;
+    // How long a save waits for a check that is using the database before it asks.
+    static constexpr std::chrono::milliseconds DefaultLockWait{3000};
 
     Launch(Settings &settings, FolderList &folders, Bert &bert);
 
@@ -41,6 +55,8 @@ public:
     QString importerProgram() const;
     // How long the import may take, and how often its files are looked for.
     void setImportWait(std::chrono::milliseconds bound, std::chrono::milliseconds pollInterval);
+    // How long a save waits for the database lock each time before it asks whether to wait longer.
+    void setLockWait(std::chrono::milliseconds bound) { m_lockWait = bound; }
     // Asks the application to quit (through the whole quit sequence) when the program folder
     // cannot be made. The program may keep running if the user cancels.
     void setTerminate(std::function<void()> terminate) { m_terminate = std::move(terminate); }
@@ -52,7 +68,8 @@ public:
     // Loads the database with its questions (readDB).
     void readDB();
     // save: with write false makes sure the program folder exists; with write true the folder
-    // list is archived into the database too. Answers whether the database was written.
+    // list is archived into the database too. Answers whether the database was written: not when
+    // the user cancelled the wait for a running check, so the list still counts as modified.
     bool save(bool write);
     // Warns when the application lies elsewhere than at the last quit ("Home").
     void checkMovedApplication();
@@ -65,12 +82,30 @@ public:
     QString keptAsidePath() const { return m_keptAsidePath; }
 
 private:
+    // What a save has to tell once the database lock is given back.
+    struct Notice
+    {
+        QString message;
+        QString info;
+        std::optional<QString> ok;
+        int help = 0;
+    };
+
     bool ensureProgramFolder();
+    // Takes the lock, writes the list (writeDatabase) and, once the lock is given back, tells the
+    // user what went wrong. With ask, the user is asked whether to wait longer for a busy lock.
+    bool writeUnderLock(bool ask);
+    // The database lock, waited for m_lockWait at a time. With ask, the user is asked whether to
+    // wait again each time, and told when the lock cannot be had at all; without, nothing is said.
+    std::optional<DatabaseLock> lockDatabase(bool ask);
+    // Under the lock: makes the file when there is none, keeps an unreadable one aside, takes the
+    // client's findings when somebody wrote the file since, and writes the list.
+    bool writeDatabase(QList<Notice> *notices);
     void importPreviousVersion();
     void removePreviousSettings();
     void loadDatabase();
     void checkDestinations();
-    bool keepUnreadableDatabaseAside(const QString &database);
+    std::optional<Notice> keepUnreadableDatabaseAside(const QString &database);
     int alert(const QString &message, const QString &info, const std::optional<QString> &ok,
               const std::optional<QString> &cancel, int help, const QString &key = {});
 
@@ -82,6 +117,7 @@ private:
     QString m_importer;
     std::chrono::milliseconds m_importBound;
     std::chrono::milliseconds m_importPoll;
+    std::chrono::milliseconds m_lockWait = DefaultLockWait;
     std::function<void()> m_terminate;
     bool m_abandoned = false;
     bool m_databaseUnreadable = false;

@@ -6,6 +6,7 @@
 #include "FolderActions.h"
 #include "FolderCheck.h"
 #include "FolderDatabase.h"
+#include "FolderMerge.h"
 #include "Journal.h"
 #include "Keys.h"
 #include "LogText.h"
@@ -18,6 +19,7 @@
 #include <QThread>
 
 #include <optional>
+#include <utility>
 
 namespace CheckRun {
 namespace {
@@ -50,6 +52,27 @@ QString folderSummary(const Folder &folder, int removed, int total, int leftAlon
     return line + u'.';
 }
 
+// Under the database lock: the file as it is now (the application may have saved the user's edits
+// since the check read it) takes the findings of the folders this check looked at, and is written
+// atomically. A folder the user removed in the meantime stays removed.
+Status storeFindings(const QString &databasePath, const QString &home, const Database::Folders &checked,
+                     bool aliasWasChanged, const std::function<void()> &waiting)
+{
+    // The application holds the lock only to write the file, and what was found is worth the wait.
+    const Result<DatabaseLock> lock = DatabaseLock::acquire(databasePath, true, {}, waiting);
+    if (!lock)
+        return Error{lock.error()};
+    Result<FolderDatabase::Loaded> now = FolderDatabase::read(databasePath, home);
+    if (!now)
+        return Error{
+            QStringLiteral("It cannot be read any more (%1), so what the check found was not stored.")
+                .arg(now.error())};
+    const qsizetype stored = FolderMerge::storeFindings(now->folders, checked);
+    if (stored == 0 && !aliasWasChanged && !now->aliasWasChanged)
+        return {};
+    return Database::writeFile(databasePath, now->folders);
+}
+
 } // namespace
 
 Result<Summary> run(const Options &options)
@@ -69,18 +92,36 @@ Result<Summary> run(const Options &options)
                          .arg(LogText::quoted(databasePath))};
     // A dry run only reads; the database is replaced by a rename when written, so a reader
     // always sees a whole file and needs no lock.
-    std::optional<DatabaseLock> lock;
-    if (!options.dryRun) {
-        Result<DatabaseLock> acquired =
-            DatabaseLock::acquire(databasePath, options.waitForLock, options.cancelRequested, [&] {
+    std::optional<DatabaseLock> checkLock;
+    Result<FolderDatabase::Loaded> loaded = Error{QString()};
+    if (options.dryRun) {
+        loaded = FolderDatabase::read(databasePath, home);
+    } else {
+        const std::function<bool()> stopWaiting =
+            options.stopWaiting ? options.stopWaiting : std::function<bool()>(cancelled);
+        bool told = false;
+        const auto waiting = [&] {
+            if (std::exchange(told, true))
+                return;
+            if (options.waiting)
+                options.waiting();
+            else
                 log(QStringLiteral(
                     "Another check or the application is using the folder database; waiting."));
-            });
-        if (!acquired)
-            return Error{acquired.error()};
-        lock.emplace(std::move(acquired).value());
+        };
+        Result<DatabaseLock> turn =
+            DatabaseLock::acquireCheck(databasePath, options.waitForLock, stopWaiting, waiting);
+        if (!turn)
+            return Error{turn.error()};
+        checkLock.emplace(std::move(turn).value());
+        // Read under the database lock too, so that a run that may not wait gives up while the
+        // application saves. It is given back before the first folder is looked at.
+        const Result<DatabaseLock> reading =
+            DatabaseLock::acquire(databasePath, options.waitForLock, stopWaiting, waiting);
+        if (!reading)
+            return Error{reading.error()};
+        loaded = FolderDatabase::read(databasePath, home);
     }
-    Result<FolderDatabase::Loaded> loaded = FolderDatabase::read(databasePath, home);
     if (!loaded)
         return Error{QStringLiteral("The folder database %1 cannot be read: %2 Nothing was changed.")
                          .arg(LogText::quoted(databasePath), loaded.error())};
@@ -117,7 +158,7 @@ Result<Summary> run(const Options &options)
     };
 
     Summary summary;
-    bool recorded = false;
+    Database::Folders checked;
     for (const std::shared_ptr<Folder> &folder : std::as_const(loaded->folders)) {
         if (cancelled()) {
             summary.cancelled = true;
@@ -193,14 +234,23 @@ Result<Summary> run(const Options &options)
         log(folderSummary(*folder, outcome.removed, int(plan.listedItems), plan.leftAlone, options.dryRun));
         if (!options.dryRun) {
             record(*folder, plan, outcome.removed, now);
-            recorded = true;
+            checked.append(folder);
         }
         if (outcome.journalFailed)
             break;
     }
 
-    if (!options.dryRun && (recorded || loaded->aliasWasChanged)) {
-        if (const Status written = Database::writeFile(databasePath, loaded->folders); !written)
+    if (!options.dryRun && (!checked.isEmpty() || loaded->aliasWasChanged)) {
+        const auto waiting = [&] {
+            if (options.waitingToStore)
+                options.waitingToStore();
+            else
+                log(QStringLiteral(
+                    "Tidewick is saving the folder database; waiting to store what was found."));
+        };
+        if (const Status written =
+                storeFindings(databasePath, home, checked, loaded->aliasWasChanged, waiting);
+            !written)
             return Error{QStringLiteral("The folder database %1 could not be written: %2 What was done is "
                                         "listed in the journal %3.")
                              .arg(LogText::quoted(databasePath), written.error(),
@@ -209,10 +259,12 @@ Result<Summary> run(const Options &options)
     return summary;
 }
 
-Result<int> restoreLast(const QString &databasePath, const std::function<void(const QString &)> &log)
+Result<int> restoreLast(const QString &databasePath, const std::function<void(const QString &)> &log,
+                        const std::function<bool()> &stopWaiting, const std::function<void()> &waiting)
 {
     FileOps ops;
-    return Restorer::restoreLast(databasePath.isEmpty() ? Paths::databaseFile() : databasePath, ops, log);
+    return Restorer::restoreLast(databasePath.isEmpty() ? Paths::databaseFile() : databasePath, ops, log,
+                                 stopWaiting, waiting);
 }
 
 } // namespace CheckRun

@@ -11,9 +11,16 @@
 class FileOps;
 class Folder;
 
-// One whole check, as the checking programs run it: take the database lock, read the folder
-// database, check every enabled folder, carry out the actions (or only say what they would be),
-// record what was found, and write the database back atomically.
+// One whole check, as the checking programs run it: take the check lock (one check at a time), read
+// the folder database, check every enabled folder, carry out the actions (or only say what they
+// would be), and store what was found.
+//
+// The database lock is held only to read the file and, at the end, to write it: never while a
+// folder set to ask first waits for its answer, nor during a long check, so the application's save
+// never waits for a check for long. The application may well have saved the user's edits in the
+// meantime, so the findings are stored into the folders as they are on disk then (FolderMerge):
+// under the database lock the file is read again, the folders this check looked at take their
+// findings, and the file is written atomically. Every edit the user saved meanwhile stays.
 namespace CheckRun {
 
 struct Options
@@ -35,8 +42,17 @@ struct Options
     std::function<void(const QString &line)> log;
     // What "now" is for age rules and the recorded dates; invalid means the current time.
     QDateTime now;
-    // A second run while one holds the lock: wait for it (true) or give up at once (false).
+    // Another check running, or the application saving, when this run starts: wait for it (true)
+    // or give up at once (false). Storing the findings at the end always waits for a save.
     bool waitForLock = true;
+    // Polled while waiting before the check starts; true gives up, changing nothing. By default
+    // cancelRequested.
+    std::function<bool()> stopWaiting;
+    // Called once when the run has to wait before it starts; by default a line is logged.
+    std::function<void()> waiting;
+    // Called once when storing the findings has to wait for the application's save; by default a
+    // line is logged.
+    std::function<void()> waitingToStore;
     // Waits between the items of a folder with "slow" on; by default sleeps, polling
     // cancelRequested.
     std::function<void(double seconds)> pause;
@@ -56,7 +72,10 @@ struct Summary
 Result<Summary> run(const Options &options);
 
 // Puts the items of the last check back where they were, from the journal beside the database,
-// never overwriting anything; what cannot be put back is logged. Answers how many were restored.
-Result<int> restoreLast(const QString &databasePath, const std::function<void(const QString &)> &log);
+// never overwriting anything; what cannot be put back is logged. Waits for a check that is
+// running, polling stopWaiting (when given) to give up. Answers how many were restored.
+Result<int> restoreLast(const QString &databasePath, const std::function<void(const QString &)> &log,
+                        const std::function<bool()> &stopWaiting = {},
+                        const std::function<void()> &waiting = {});
 
 } // namespace CheckRun

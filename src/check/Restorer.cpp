@@ -27,15 +27,19 @@ QByteArray nameOf(const QByteArray &path)
 } // namespace
 
 Result<int> restoreLast(const QString &databasePath, FileOps &ops,
-                        const std::function<void(const QString &)> &log)
+                        const std::function<void(const QString &)> &log,
+                        const std::function<bool()> &stopWaiting, const std::function<void()> &waiting)
 {
     const auto say = [&](const QString &line) {
         if (log)
             log(line);
     };
     // Putting back while a check runs would race it: wait for it.
-    const Result<DatabaseLock> lock = DatabaseLock::acquire(databasePath, true, {}, [&] {
-        say(QStringLiteral("A check or the application is using the folder database; waiting."));
+    const Result<DatabaseLock> lock = DatabaseLock::acquireCheck(databasePath, true, stopWaiting, [&] {
+        if (waiting)
+            waiting();
+        else
+            say(QStringLiteral("A check is running; waiting for it to end."));
     });
     if (!lock)
         return Error{lock.error()};

@@ -1,12 +1,13 @@
 #include "ClientRun.h"
 
 #include "CheckRun.h"
-#include "DatabaseLock.h"
 #include "LogWriter.h"
 #include "Paths.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -37,40 +38,63 @@ int ClientRun::exec(const Hooks &hooks) const
     return check(hooks);
 }
 
-std::optional<int> ClientRun::waitForOthers(const Hooks &hooks) const
+// The wait before a run starts, for another check or for the application's save, bounded by the
+// --wait time and cut short by Cancel or a signal. When the run could not start, it tells which of
+// the two ended the wait.
+class ClientRun::Wait
 {
-    // The engine waits for the lock without a limit; the wait is bounded here, with the engine's
-    // own lock, which is given back at once for the engine to take. Should another program slip
-    // in between, the engine waits for it as well, and Cancel or a signal still stop it.
-    const QDeadlineTimer deadline(std::chrono::seconds(m_options.waitSeconds));
-    bool stopped = false;
-    const Result<DatabaseLock> lock = DatabaseLock::acquire(
-        databasePath(), true,
-        [&] {
-            stopped = hooks.cancelRequested && hooks.cancelRequested();
-            return stopped || deadline.hasExpired();
-        },
-        [&] {
-            m_log.write(
+public:
+    Wait(const ClientRun &run, const Hooks &hooks)
+        : m_run(run)
+        , m_hooks(hooks)
+        , m_deadline(std::chrono::seconds(run.m_options.waitSeconds))
+    { }
+
+    std::function<bool()> stop()
+    {
+        return [this] {
+            m_stopped = m_hooks.cancelRequested && m_hooks.cancelRequested();
+            m_expired = !m_stopped && m_deadline.hasExpired();
+            return m_stopped || m_expired;
+        };
+    }
+
+    std::function<void()> started() const
+    {
+        return [this] {
+            m_run.m_log.write(
                 u"%1: another check, or Tidewick saving, is using the folder database; waiting up to %2."_s
-                    .arg(m_programName, count(m_options.waitSeconds, u"second"_s, u"seconds"_s)));
-        });
-    if (lock)
+                    .arg(m_run.m_programName, seconds()));
+            m_run.m_log.flush();
+        };
+    }
+
+    // The exit code when the wait ended the run; nothing when it failed for another reason.
+    std::optional<int> gaveUp() const
+    {
+        if (m_stopped) {
+            m_run.m_log.write(u"%1: stopped while waiting for the folder database; nothing was done."_s.arg(
+                m_run.m_programName));
+            return CommandLine::Cancelled;
+        }
+        if (m_expired) {
+            m_run.m_log.write(
+                u"%1: the folder database was still in use after %2; nothing was done. The next "
+                u"check will try again."_s.arg(m_run.m_programName, seconds()));
+            return CommandLine::Busy;
+        }
         return std::nullopt;
-    if (stopped) {
-        m_log.write(
-            u"%1: stopped while waiting for the folder database; nothing was done."_s.arg(m_programName));
-        return CommandLine::Cancelled;
     }
-    if (deadline.hasExpired()) {
-        m_log.write(
-            u"%1: the folder database was still in use after %2; nothing was done. The next check "
-            u"will try again."_s.arg(m_programName, count(m_options.waitSeconds, u"second"_s, u"seconds"_s)));
-        return CommandLine::Busy;
-    }
-    // The lock file cannot be made (no program folder, say): the engine says what is wrong.
-    return std::nullopt;
-}
+
+private:
+    QString seconds() const { return count(m_run.m_options.waitSeconds, u"second"_s, u"seconds"_s); }
+
+    const ClientRun &m_run;
+    const Hooks &m_hooks;
+    QDeadlineTimer m_deadline;
+    bool m_stopped = false;
+    bool m_expired = false;
+};
 
 int ClientRun::check(const Hooks &hooks) const
 {
@@ -78,12 +102,9 @@ int ClientRun::check(const Hooks &hooks) const
     m_log.write(m_options.dryRun ? u"%1: dry run of the folders in %2; nothing will be changed."_s.arg(
                                        m_programName, database)
                                  : u"%1: checking the folders in %2."_s.arg(m_programName, database));
-    // A dry run only reads (the database is replaced by a rename when written), so it never waits.
-    if (!m_options.dryRun) {
-        if (const std::optional<int> exitCode = waitForOthers(hooks))
-            return *exitCode;
-    }
-
+    // How long the check may wait to start. A dry run only reads (the database is replaced by a
+    // rename when written), so it never waits.
+    Wait wait(*this, hooks);
     CheckRun::Options options;
     options.databasePath = databasePath();
     options.home = Paths::home();
@@ -112,9 +133,18 @@ int ClientRun::check(const Hooks &hooks) const
         }
     };
     options.waitForLock = true;
+    options.stopWaiting = wait.stop();
+    options.waiting = wait.started();
+    options.waitingToStore = [this] {
+        m_log.write(u"%1: Tidewick is saving the folder database; waiting to store what was found."_s.arg(
+            m_programName));
+        m_log.flush();
+    };
 
     const Result<CheckRun::Summary> result = CheckRun::run(options);
     if (!result) {
+        if (const std::optional<int> exitCode = wait.gaveUp())
+            return *exitCode;
         m_log.write(u"%1: the check could not run: %2"_s.arg(m_programName, result.error()));
         return CommandLine::Failed;
     }
@@ -138,11 +168,12 @@ int ClientRun::restoreLast(const Hooks &hooks) const
 {
     m_log.write(u"%1: putting back the items of the last check (%2)."_s.arg(
         m_programName, Paths::abbreviated(databasePath())));
-    if (const std::optional<int> exitCode = waitForOthers(hooks))
-        return *exitCode;
-    const Result<int> restored =
-        CheckRun::restoreLast(databasePath(), [this](const QString &line) { m_log.write(line); });
+    Wait wait(*this, hooks);
+    const Result<int> restored = CheckRun::restoreLast(
+        databasePath(), [this](const QString &line) { m_log.write(line); }, wait.stop(), wait.started());
     if (!restored) {
+        if (const std::optional<int> exitCode = wait.gaveUp())
+            return *exitCode;
         m_log.write(u"%1: nothing was put back: %2"_s.arg(m_programName, restored.error()));
         return CommandLine::Failed;
     }

@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 
 class Folder;
 class LogWriter;
@@ -37,9 +36,8 @@ public:
     int exec(const Hooks &hooks = {}) const;
 
 private:
-    // Waits (within the allowed time) until no other check or save holds the database; answers
-    // an exit code when this run must not go on.
-    std::optional<int> waitForOthers(const Hooks &hooks) const;
+    class Wait;
+
     int check(const Hooks &hooks) const;
     int restoreLast(const Hooks &hooks) const;
 

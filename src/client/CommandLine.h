@@ -35,9 +35,10 @@ enum ExitCode {
     Busy = 4,       // another check kept the database longer than the wait allows; nothing was done
 };
 
-// Reads the arguments (without the program's own name). "--database FILE" and "--database=FILE"
-// both work (so do "--wait N" and "--wait=N"); a relative FILE is taken from the current folder. Answers an
-// error sentence for an unknown option, a missing file name, or options that do not go together.
+// Reads the arguments (without the program's own name) with QCommandLineParser. "--database FILE"
+// and "--database=FILE" both work (so do "--wait N" and "--wait=N"); a relative FILE is taken from
+// the current folder, and "--" ends the options. Answers an error sentence, naming the argument as
+// it was typed, for an unknown option, a missing file name, or options that do not go together.
 Result<ClientOptions> parse(const QStringList &arguments);
 
 // The text --help prints, with the options and the exit codes. showsProgress: the program has a

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -49,16 +50,17 @@ constexpr int RefreshMilliseconds = 100;
 
 } // namespace
 
-WindowedCheck::WindowedCheck(const ClientRun &run, const QString &title, std::optional<bool> scriptedAnswer)
+WindowedCheck::WindowedCheck(const ClientRun &run, const QString &title, ConfirmAsker *asker)
     : m_run(run)
     , m_title(title)
-    , m_scriptedAnswer(scriptedAnswer)
+    , m_asker(asker)
 { }
 
 int WindowedCheck::exec()
 {
     ProgressWindow window(m_title);
-    const ConfirmPrompt prompt(&window, m_title, m_scriptedAnswer);
+    ConfirmPrompt prompt(&window, m_title);
+    ConfirmAsker &asker = m_asker ? *m_asker : prompt;
     std::atomic<bool> cancelled{false};
     QObject::connect(&window, &ProgressWindow::cancelRequested, &window, [&cancelled] { cancelled = true; });
 
@@ -76,12 +78,12 @@ int WindowedCheck::exec()
         feed.put(done, total, path);
     };
     // Called on the check's thread; the question is asked on the window's thread, which the check
-    // waits for.
+    // waits for. The check holds no lock of the database meanwhile, so Tidewick can save.
     hooks.confirm = [&](const Folder &folder, const QStringList &items) {
         const ConfirmQuestion question = ConfirmQuestion::forFolder(folder, items);
         bool yes = false;
         QMetaObject::invokeMethod(
-            &window, [&] { yes = !cancelled && prompt.ask(question); }, Qt::BlockingQueuedConnection);
+            &window, [&] { yes = !cancelled && asker.ask(question); }, Qt::BlockingQueuedConnection);
         return yes;
     };
 

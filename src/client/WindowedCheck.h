@@ -2,9 +2,8 @@
 
 #include <QString>
 
-#include <optional>
-
 class ClientRun;
+class ConfirmAsker;
 
 // Runs a check with the progress window: the check works on a thread of its own while the window
 // stays responsive; Cancel (or closing the window, or a stop signal) stops it after the item at
@@ -12,7 +11,8 @@ class ClientRun;
 class WindowedCheck
 {
 public:
-    WindowedCheck(const ClientRun &run, const QString &title, std::optional<bool> scriptedAnswer);
+    // asker answers the questions before acting; none asks the person in a message box.
+    WindowedCheck(const ClientRun &run, const QString &title, ConfirmAsker *asker = nullptr);
 
     // Shows the window, runs the check to its end, closes the window; answers the exit code.
     int exec();
@@ -20,5 +20,5 @@ public:
 private:
     const ClientRun &m_run;
     QString m_title;
-    std::optional<bool> m_scriptedAnswer;
+    ConfirmAsker *m_asker;
 };

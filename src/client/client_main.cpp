@@ -63,5 +63,5 @@ int main(int argc, char *argv[])
                 name, DesktopSession::describe(environment)));
         return runWithoutWindow(run);
     }
-    return WindowedCheck(run, name, ConfirmPrompt::scriptedAnswerFromEnvironment()).exec();
+    return WindowedCheck(run, name).exec();
 }

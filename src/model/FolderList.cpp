@@ -1,5 +1,7 @@
 #include "FolderList.h"
 
+#include "FolderMerge.h"
+
 FolderList::FolderList(QObject *parent)
     : QObject(parent)
 { }
@@ -39,18 +41,33 @@ Status FolderList::archiveToFile(const QString &path)
     const Status written = Database::writeFile(path, m_folders);
     if (!written)
         return written;
+    // Stamped after the rename: the caller holds the database lock, so this is still our file.
+    m_fileStamp = FileStamp::of(path);
     makeCopy();
     return {};
 }
 
 Result<bool> FolderList::unarchiveWithFile(const QString &path, const QString &home)
 {
+    // Stamped before reading: a write that comes in between makes the stamp differ from the file,
+    // and the next save takes its findings. Stamped after reading, it would be taken for ours.
+    const std::optional<FileStamp> stamp = FileStamp::of(path);
     Result<Database::Contents> contents = Database::readFile(path, home);
     if (!contents)
         return Error{contents.error()};
     setFolderList(std::move(contents->folders));
+    m_fileStamp = stamp;
     makeCopy();
     return contents->aliasWasChanged;
+}
+
+void FolderList::keepClientFindings(const Folders &onDisk)
+{
+    for (const qsizetype index : FolderMerge::keepClientFindings(m_folders, onDisk)) {
+        // The description tells when the folder was last checked and what was removed.
+        m_folders.at(index)->update();
+        emit folderReplaced(index);
+    }
 }
 
 bool FolderList::makeCopy()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "FileStamp.h"
 #include "Folder.h"
 #include "Result.h"
 
@@ -8,6 +9,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 // The ordered list of watched folders the application edits, with a snapshot taken at the last
 // load or successful save; comparing the two tells whether there are unsaved changes.
@@ -42,6 +44,14 @@ public:
     // what is wrong. On success, aliasWasChanged tells whether a folder was found at a new place.
     Result<bool> unarchiveWithFile(const QString &path, const QString &home);
 
+    // The database file as this list last read it (stamped before reading) or wrote it: a save that
+    // finds another stamp on disk knows somebody else wrote the file since. Nothing before the
+    // first successful load or save.
+    const std::optional<FileStamp> &fileStamp() const { return m_fileStamp; }
+    // Takes the checking client's findings from the folders as they are on disk now (see
+    // FolderMerge); observers hear of a replacement of every folder that took them.
+    void keepClientFindings(const Folders &onDisk);
+
     // Takes a new snapshot; true when it then compares equal to the list.
     bool makeCopy();
     // True when the list differs from the snapshot (in length, or a folder at the same index).
@@ -59,4 +69,5 @@ signals:
 private:
     Folders m_folders;
     Folders m_snapshot;
+    std::optional<FileStamp> m_fileStamp;
 };

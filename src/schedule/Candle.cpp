@@ -130,6 +130,13 @@ QString Candle::shellPath(const QString &path)
     QString escaped;
     escaped.reserve(path.size() + path.size() / 4);
     for (const QChar c : path) {
+        // cron drops a backslash before another one, so "\\" would reach the shell as one that
+        // escapes what follows. Quoted, the backslash stands before a quote, which neither cron
+        // nor the shell reads with it.
+        if (c == u'\\') {
+            escaped += u"'\\'"_s;
+            continue;
+        }
         if (!isPlain(c))
             escaped += u'\\';
         escaped += c;

@@ -71,8 +71,8 @@ public:
     Status save(const QStringList &lines) const;
 
     // The path escaped for the shell: every character that the shell (or cron, for "%") treats
-    // specially is preceded by a backslash, so a space becomes "\ ". Line breaks cannot be
-    // escaped in a crontab line; the callers refuse them.
+    // specially is preceded by a backslash, so a space becomes "\ "; a backslash itself is quoted
+    // ("'\'"). Line breaks cannot be escaped in a crontab line; the callers refuse them.
     static QString shellPath(const QString &path);
     // As shellPath(), but a leading "~/" stays as it is so that the shell still expands it.
     static QString shellLogPath(const QString &path);

@@ -49,6 +49,7 @@ private slots:
     void folderDescription();
     void emptyListNote();
     void saveItemFollowsChanges();
+    void menuItemsStayOffWithoutAValidator();
     void closingAsksToQuit();
     void screenshots();
 
@@ -283,6 +284,33 @@ void TestMainWindow::saveItemFollowsChanges()
     save->trigger();
     QCOMPARE(commands.size(), 1);
     QCOMPARE(commands.constFirst().constFirst().toInt(), MainWindowMenus::SaveTag);
+}
+
+void TestMainWindow::menuItemsStayOffWithoutAValidator()
+{
+    // Until the delegate answers for them, no command can be chosen: not at first, not after the
+    // folder list changes, not when a menu opens.
+    m_window = std::make_unique<MainWindow>(*m_settings, *m_folders, *m_transformers);
+    MainWindowMenus *menus = m_window->menus();
+    const auto enabled = [menus] {
+        QList<int> tags;
+        for (const int tag : menus->tags()) {
+            if (menus->actionForTag(tag)->isEnabled())
+                tags.append(tag);
+        }
+        return tags;
+    };
+    QVERIFY(menus->tags().contains(MainWindowMenus::SaveTag));
+    QCOMPARE(enabled(), QList<int>());
+    m_folders->insertObjectInFolderListAtIndex(makeFolder(*m_home, u"Desktop"_s), 0);
+    QCOMPARE(enabled(), QList<int>());
+    menus->validate();
+    QCOMPARE(enabled(), QList<int>());
+
+    // The same items follow a validator once there is one.
+    m_window->setMenuValidator([](int tag) { return tag != MainWindowMenus::SaveTag; });
+    QCOMPARE(enabled().size(), menus->tags().size() - 1);
+    QVERIFY(!menus->actionForTag(MainWindowMenus::SaveTag)->isEnabled());
 }
 
 void TestMainWindow::closingAsksToQuit()

@@ -167,6 +167,32 @@ private slots:
         QVERIFY(m_log.contains(u"Checked “Desktop” (dry run): would remove 2 of 3 items."_s));
     }
 
+    void dryRunLeavesAMovedFolderToTheNextCheck()
+    {
+        // A watched folder renamed since the last save is found again by its alias. A check
+        // writes the new place back; a dry run reads the folder there but writes nothing.
+        const QString before = path(u"Scans"_s);
+        Fixtures::makeFile(before + u"/old.pdf"_s, "pdf", daysAgo(10));
+        QVERIFY(Fixtures::writeDatabase(
+            m_database, {Fixtures::folder(before, m_home->path(), {ageRule(1, Rule::Days)})}));
+        const QString after = path(u"Scans 2026"_s);
+        QVERIFY(QDir().rename(before, after));
+        const QByteArray saved = Fixtures::readAll(m_database);
+
+        CheckRun::Options o = options();
+        o.dryRun = true;
+        const auto dry = run(o);
+        QVERIFY2(dry.ok(), qPrintable(dry.error()));
+        QCOMPARE(dry->itemsRemoved, 1);
+        QVERIFY2(m_log.contains(u"Checked “Scans 2026” (dry run): would remove 1 of 1 items."_s),
+                 qPrintable(m_log.join(u'\n')));
+        QCOMPARE(Fixtures::readAll(m_database), saved);
+        QVERIFY(QFileInfo::exists(after + u"/old.pdf"_s));
+
+        QVERIFY(run(options()).ok());
+        QCOMPARE(stored()[0]->path(), after);
+    }
+
     void confirmation_data()
     {
         QTest::addColumn<int>("answer"); // -1: no way to ask (the hidden program)

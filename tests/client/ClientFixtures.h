@@ -39,6 +39,15 @@ inline QString client()
     return Paths::clientExecutable(QStringLiteral(TIDEWICK_BUNDLE_DIR));
 }
 
+#ifdef TIDEWICK_TEST_CLIENT
+// The test build of the client: its "ask first" questions are answered from the file named as its
+// first argument (tests/client/test_client_main.cpp).
+inline QString testClient()
+{
+    return QStringLiteral(TIDEWICK_TEST_CLIENT);
+}
+#endif
+
 inline QString launcher()
 {
     return QStringLiteral(TIDEWICK_BUNDLE_DIR "/Contents/Resources/launch-client");
@@ -178,8 +187,7 @@ struct Run
 inline QProcessEnvironment sessionlessEnvironment()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &name :
-         {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s, u"TIDEWICK_CLIENT_ANSWER"_s})
+    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
         env.remove(name);
     return env;
 }

@@ -110,7 +110,11 @@ void TestClientCore::parseErrors_data()
 
     QTest::newRow("unknown option") << QStringList{u"--now"_s} << u"\"--now\""_s;
     QTest::newRow("single dash") << QStringList{u"-n"_s} << u"\"-n\""_s;
+    QTest::newRow("single dash word") << QStringList{u"-now"_s} << u"\"-now\""_s;
+    QTest::newRow("unknown option with a value") << QStringList{u"--fast=1"_s} << u"\"--fast=1\""_s;
+    QTest::newRow("value for a switch") << QStringList{u"--dry-run=yes"_s} << u"--dry-run takes no value"_s;
     QTest::newRow("argument") << QStringList{u"Downloads"_s} << u"\"Downloads\""_s;
+    QTest::newRow("option after --") << QStringList{u"--"_s, u"--dry-run"_s} << u"\"--dry-run\""_s;
     QTest::newRow("database without file") << QStringList{u"--database"_s} << u"--database"_s;
     QTest::newRow("database= without file") << QStringList{u"--database="_s} << u"--database"_s;
     QTest::newRow("two databases") << QStringList{u"--database=a"_s, u"--database=b"_s} << u"once"_s;

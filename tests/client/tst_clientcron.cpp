@@ -65,7 +65,7 @@ void TestClientCron::initTestCase()
     QVERIFY2(QFileInfo(mirefall()).isExecutable(), qPrintable(mirefall()));
 
     m_guard = std::make_unique<CrontabGuard>();
-    QVERIFY2(m_guard->saved(), "The current crontab could not be listed.");
+    QVERIFY2(m_guard->saved(), qPrintable(m_guard->error()));
     if (runningCron())
         return;
     m_cron = std::make_unique<QProcess>();
@@ -77,11 +77,7 @@ void TestClientCron::initTestCase()
 
 void TestClientCron::cleanupTestCase()
 {
-    bool restored = true;
-    if (m_guard) {
-        restored = m_guard->restore();
-        m_guard.reset();
-    }
+    const bool restored = !m_guard || m_guard->restore();
     if (m_cron) {
         m_cron->terminate();
         if (!m_cron->waitForFinished(10'000))
@@ -89,6 +85,8 @@ void TestClientCron::cleanupTestCase()
         m_cron->waitForFinished(5'000);
         m_cron.reset();
     }
+    // The lock goes last: a run waiting for it may start a cron daemon of its own.
+    m_guard.reset();
     QVERIFY2(restored, "The original crontab could not be put back.");
 }
 

@@ -1,6 +1,8 @@
-// The checking programs and the database lock, end to end: a second run waits for the first and
-// never interleaves with it, a database kept busy too long makes a run give up without changing
-// anything, and a stop signal ends a run after the item at hand with the database up to date.
+// The checking programs and the database locks, end to end: a second run waits for the first and
+// never interleaves with it, another check or a save keeping the database too long makes a run
+// give up without changing anything, a check holds the database only to read and to store (so a
+// save in the middle of a check goes ahead, and the check waits for it to store its findings), and
+// a stop signal ends a run after the item at hand with the database up to date.
 
 #include "ClientFixtures.h"
 #include "DatabaseLock.h"
@@ -19,12 +21,16 @@ private slots:
     void init();
 
     void secondRunWaitsForTheFirst();
+    void busyDatabaseGivesUpAfterTheWait_data();
     void busyDatabaseGivesUpAfterTheWait();
+    void saveDuringACheckGoesFirst();
     void stopSignalEndsAfterTheItemAtHand();
 
 private:
     // Three old files in Downloads, moved to the Trash with a pause of "slow" seconds between them.
     void makeSlowFolder(double slow);
+    // Reads the log of a running program until it contains what.
+    bool readUntil(QProcess &process, const QString &what, QString *log);
 
     TempHome m_home;
     QString m_downloads;
@@ -81,28 +87,93 @@ void TestClientLocking::secondRunWaitsForTheFirst()
     QVERIFY(QDir(m_downloads).entryList(QDir::Files).isEmpty());
 }
 
+void TestClientLocking::busyDatabaseGivesUpAfterTheWait_data()
+{
+    QTest::addColumn<bool>("checkRunning"); // else Tidewick is saving
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("saving, check") << false << QStringList{u"--wait=1"_s} << 4;
+    QTest::newRow("check, check") << true << QStringList{u"--wait=1"_s} << 4;
+    QTest::newRow("check, restore") << true << QStringList{u"--restore-last"_s, u"--wait=0"_s} << 4;
+    // Putting back does not write the database, so a save does not hold it up.
+    QTest::newRow("saving, restore") << false << QStringList{u"--restore-last"_s, u"--wait=0"_s} << 0;
+    // A dry run only reads, and does not wait for either.
+    QTest::newRow("saving, dry run") << false << QStringList{u"--dry-run"_s, u"--wait=0"_s} << 0;
+    QTest::newRow("check, dry run") << true << QStringList{u"--dry-run"_s, u"--wait=0"_s} << 0;
+}
+
 void TestClientLocking::busyDatabaseGivesUpAfterTheWait()
 {
+    QFETCH(bool, checkRunning);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
     makeSlowFolder(0);
     const QByteArray database = readFile(m_home.database());
-    // The application saving, say: it holds the database's lock.
-    const Result<DatabaseLock> lock = DatabaseLock::acquire(m_home.database(), false);
+    const Result<DatabaseLock> lock = checkRunning ? DatabaseLock::acquireCheck(m_home.database(), false)
+                                                   : DatabaseLock::acquire(m_home.database(), false);
     QVERIFY2(lock.ok(), qPrintable(lock.error()));
 
-    for (const QStringList &arguments :
-         {QStringList{u"--wait=1"_s}, QStringList{u"--restore-last"_s, u"--wait=0"_s}}) {
-        QElapsedTimer timer;
-        timer.start();
-        const Run result = run(mirefall(), arguments);
-        QVERIFY2(result.exitCode == 4, qPrintable(result.err));
-        QVERIFY(timer.elapsed() < 20'000);
-        QVERIFY2(result.lines().last().contains(u"still in use"_s), qPrintable(result.err));
-        QCOMPARE(readFile(m_home.database()), database);
-        QCOMPARE(QDir(m_downloads).entryList(QDir::Files).size(), 3);
+    QElapsedTimer timer;
+    timer.start();
+    const Run result = run(mirefall(), arguments);
+    QVERIFY2(result.exitCode == exitCode, qPrintable(result.err));
+    QVERIFY(timer.elapsed() < 20'000);
+    QCOMPARE(result.lines().last().contains(u"still in use"_s), exitCode == 4);
+    QCOMPARE(readFile(m_home.database()), database);
+    QCOMPARE(QDir(m_downloads).entryList(QDir::Files).size(), 3);
+    if (arguments.contains(u"--dry-run"_s))
+        QVERIFY2(result.err.contains(u"slow 1.bin"_s), qPrintable(result.err));
+}
+
+bool TestClientLocking::readUntil(QProcess &process, const QString &what, QString *log)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!log->contains(what) && timer.elapsed() < 30'000 && process.state() == QProcess::Running) {
+        process.waitForReadyRead(100);
+        *log += QString::fromUtf8(process.readAllStandardError());
     }
-    // A dry run only reads, and does not wait.
-    const Run dry = run(mirefall(), {u"--dry-run"_s, u"--wait=0"_s});
-    QVERIFY2(dry.exitCode == 0 && dry.err.contains(u"slow 1.bin"_s), qPrintable(dry.err));
+    return log->contains(what);
+}
+
+void TestClientLocking::saveDuringACheckGoesFirst()
+{
+    makeSlowFolder(0.7);
+    QProcess check;
+    check.setProcessEnvironment(sessionlessEnvironment());
+    check.setReadChannel(QProcess::StandardError);
+    check.start(mirefall(), {});
+    QVERIFY(check.waitForStarted());
+    QString log;
+    QVERIFY2(readUntil(check, u"slow "_s, &log), qPrintable(log));
+
+    // Tidewick saves in the middle of the check: the lock is free, and what it writes stays.
+    Result<DatabaseLock> save = DatabaseLock::acquire(m_home.database(), false);
+    QVERIFY2(save.ok(), qPrintable(save.error()));
+    auto edited = watchedFolder(m_downloads, m_home.path(), ageRule(2, Rule::Days));
+    const Database::Folders before = Database::readFile(m_home.database(), m_home.path())->folders;
+    // The same folder (path and creation date) with the user's new rule, and a folder added.
+    edited->data().insert(TheTypeKey, before.first()->data().value(TheTypeKey));
+    edited->setRules({ageRule(3, Rule::Days)});
+    QVERIFY(writeDatabase(
+        m_home.database(),
+        {watchedFolder(m_home.filePath(u"Added"_s), m_home.path(), ageRule(9, Rule::Days)), edited}));
+    const QByteArray saved = readFile(m_home.database());
+
+    // The check waits for the save to finish before it stores what it found.
+    QVERIFY2(readUntil(check, u"waiting to store"_s, &log), qPrintable(log));
+    QCOMPARE(readFile(m_home.database()), saved);
+    save->release();
+    QVERIFY(check.waitForFinished(30'000));
+    log += QString::fromUtf8(check.readAllStandardError());
+    QVERIFY2(check.exitCode() == 0, qPrintable(log));
+
+    const Database::Folders after = Database::readFile(m_home.database(), m_home.path())->folders;
+    QCOMPARE(after.size(), 2);
+    QVERIFY(!after.at(0)->items());
+    QCOMPARE(Values::toDouble(after.at(1)->rules().first()->data().value(TheTimeValueKey)), 3.0);
+    QCOMPARE(Values::toInt(after.at(1)->data().value(TheLastOutCountKey)), 3);
+    QVERIFY(itemPaths(*after.at(1)).isEmpty());
 }
 
 void TestClientLocking::stopSignalEndsAfterTheItemAtHand()

@@ -1,11 +1,13 @@
 // End to end: the built checking programs, run as cron or a person runs them, on real files in a
 // temporary home with a real folder database. "Tidewick Client" is run three ways: without a
 // desktop session (as cron starts it), with a display that cannot be reached, and with Qt's
-// offscreen platform, where its progress window and confirmation box really run.
+// offscreen platform, where its progress window really runs. Its "ask first" question is answered
+// in the test build of the client, which reads the answer from a file.
 
 #include "ClientFixtures.h"
 #include "Values.h"
 
+#include <QElapsedTimer>
 #include <QUrl>
 
 using namespace ClientFixtures;
@@ -70,6 +72,7 @@ private slots:
     void confirmFolderWithoutWindowIsLeftAlone();
     void confirmFolderInWindow_data();
     void confirmFolderInWindow();
+    void shippedClientAsksOnlyAPerson();
     void unreadableDatabaseIsKept_data();
     void unreadableDatabaseIsKept();
     void restoreLastPutsItemsBack();
@@ -91,6 +94,7 @@ void TestClientPrograms::initTestCase()
 {
     QVERIFY2(QFileInfo(mirefall()).isExecutable(), qPrintable(mirefall()));
     QVERIFY2(QFileInfo(client()).isExecutable(), qPrintable(client()));
+    QVERIFY2(QFileInfo(testClient()).isExecutable(), qPrintable(testClient()));
     QVERIFY(QFileInfo::exists(QFileInfo(client()).absolutePath() + u"/../Info.plist"_s));
 }
 
@@ -293,29 +297,56 @@ void TestClientPrograms::confirmFolderWithoutWindowIsLeftAlone()
 
 void TestClientPrograms::confirmFolderInWindow_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<bool>("acted");
-    QTest::newRow("yes") << u"yes"_s << true;
-    QTest::newRow("no") << u"no"_s << false;
+    QTest::newRow("yes") << QByteArray("yes\n") << true;
+    QTest::newRow("no") << QByteArray("no\n") << false;
 }
 
 void TestClientPrograms::confirmFolderInWindow()
 {
-    QFETCH(QString, answer);
+    QFETCH(QByteArray, answer);
     QFETCH(bool, acted);
-    Variant v = variant(u"client, window"_s);
-    v.environment.insert(u"TIDEWICK_CLIENT_ANSWER"_s, answer);
+    // The test build runs the client's check and window; only the answer comes from a file.
+    const Variant v = variant(u"client, window"_s);
     makeTwoFolders(true);
+    const QString answers = m_home->filePath(u"answers"_s);
+    QVERIFY(makeFile(answers, answer));
 
-    const Run result = run(v.program, {}, v.environment);
+    const Run result = run(testClient(), {answers}, v.environment);
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
-    QCOMPARE(result.out, QString());
+    QCOMPARE(result.out, u"asking: Move “old.zip” from “Downloads” to the Trash?\n"_s);
     QCOMPARE(QFileInfo::exists(downloads() + u"/old.zip"_s), !acted);
     QCOMPARE(QFileInfo::exists(m_home->trash() + u"/files/old.zip"_s), acted);
     QVERIFY(QFileInfo::exists(downloads() + u"/new.txt"_s));
     QVERIFY(QFileInfo::exists(oldReports() + u"/draft 1 “ü”.txt"_s));
     for (const QString &line : result.lines())
         QVERIFY2(isLogLine(line), qPrintable(line));
+}
+
+void TestClientPrograms::shippedClientAsksOnlyAPerson()
+{
+    // Whatever its environment says, the shipped client waits for a person at its question.
+    Variant v = variant(u"client, window"_s);
+    v.environment.insert(u"TIDEWICK_CLIENT_ANSWER"_s, u"yes"_s);
+    makeTwoFolders(true);
+    QProcess process;
+    process.setProcessEnvironment(v.environment);
+    process.setReadChannel(QProcess::StandardError);
+    process.start(v.program, {});
+    QVERIFY(process.waitForStarted());
+    QString log;
+    QElapsedTimer timer;
+    timer.start();
+    while (!log.contains(u"checking the folders"_s) && timer.elapsed() < 30'000 &&
+           process.state() == QProcess::Running) {
+        process.waitForReadyRead(100);
+        log += QString::fromUtf8(process.readAllStandardError());
+    }
+    QVERIFY(!process.waitForFinished(1500));
+    QVERIFY(QFileInfo::exists(downloads() + u"/old.zip"_s));
+    process.kill();
+    process.waitForFinished();
 }
 
 void TestClientPrograms::unreadableDatabaseIsKept_data()

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Records that look like folders but hold values of the wrong type, and a class nobody knows.
 struct OddFolder : Archivable
@@ -140,6 +141,30 @@ private slots:
                  QStringLiteral("0 items")); // decoded: always counted
         QCOMPARE(b->info(), fresh->info());
         QVERIFY(!loaded.modified());
+    }
+
+    void readersOfTheOldFileKeepItWhileASaveReplacesIt()
+    {
+        // The client may be reading the database while the application saves it: a save writes a
+        // new file that takes the old one's name, so whoever holds the old file (open, or by a
+        // second link) reads it whole to the end, never a mix of the two.
+        FolderList list;
+        list.setFolderList({folderAt(QStringLiteral("Old"))});
+        QVERIFY(list.archiveToFile(dbPath()).ok());
+        const QByteArray oldBytes = contents(dbPath());
+        QFile reader(dbPath());
+        QVERIFY(reader.open(QIODevice::ReadOnly));
+        const QByteArray link = QFile::encodeName(m_home.filePath(QStringLiteral("linked.data")));
+        QCOMPARE(::link(QFile::encodeName(dbPath()).constData(), link.constData()), 0);
+
+        list.setFolderList({folderAt(QStringLiteral("New")), folderAt(QStringLiteral("Newer"))});
+        QVERIFY(list.archiveToFile(dbPath()).ok());
+        QVERIFY(contents(dbPath()) != oldBytes);
+        QCOMPARE(reader.readAll(), oldBytes);
+        QCOMPARE(contents(QFile::decodeName(link)), oldBytes);
+        FolderList loaded;
+        QVERIFY(loaded.unarchiveWithFile(dbPath(), home()).ok());
+        QCOMPARE(loaded.countOfFolderList(), 2);
     }
 
     void movedFolderIsFoundAndItsItemsFollow()

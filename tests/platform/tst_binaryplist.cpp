@@ -441,6 +441,14 @@ void TestBinaryPlist::malformed_data()
     QTest::newRow("object offset past objects") << badOffset << u"offset"_s;
     badOffset[qsizetype(trailerOf(valid).table) + 1] = char(3); // inside the header
     QTest::newRow("object offset in header") << badOffset << u"object 1 has the offset 3"_s;
+    // The exact ends of the object area: the last byte of the header, and the first byte of the
+    // offset table (which would read as the object "false" there).
+    badOffset[qsizetype(trailerOf(valid).table) + 1] = char(7);
+    QTest::newRow("object offset on the header's last byte") << badOffset << u"object 1 has the offset 7,"_s;
+    const std::uint64_t table = trailerOf(valid).table;
+    badOffset[qsizetype(table) + 1] = char(table);
+    QTest::newRow("object offset at the offset table")
+        << badOffset << u"object 1 has the offset %1, which lies outside the object area"_s.arg(table);
     QTest::newRow("reference out of range") << assemble({hex("a1 05")}) << u"points to object 5"_s;
     QTest::newRow("key reference out of range") << assemble({hex("d1 07 00")}) << u"points to object 7"_s;
     QTest::newRow("array holds itself") << assemble({hex("a1 00")}) << u"Object 0 refers to itself"_s;

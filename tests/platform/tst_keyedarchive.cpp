@@ -765,6 +765,10 @@ void TestKeyedArchive::malformed_data()
         {"cycle-record", u"The archive refers to object 2 while decoding it (a reference cycle)."_s},
         {"uid-out-of-range", u"it refers to object 99, but holds only 3 objects"_s},
         {"root-out-of-range", u"it refers to object 7, but holds only 2 objects"_s},
+        // An archive of n objects holds the UIDs 0 to n - 1.
+        {"uid-one-past-the-end", u"it refers to object 3, but holds only 3 objects"_s},
+        {"root-one-past-the-end", u"it refers to object 2, but holds only 2 objects"_s},
+        {"class-one-past-the-end", u"object 1: its class is not a valid reference"_s},
         {"element-not-a-uid", u"its “NS.objects” holds an integer where a reference to an object belongs"_s},
         {"unknown-class", u"The archive contains an object of the unknown class “Gadget”."_s},
         {"missing-top", u"its top level (“$top”) is missing"_s},

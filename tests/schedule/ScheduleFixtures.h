@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace ScheduleFixtures {
 
@@ -64,6 +65,40 @@ inline bool writeFile(const QString &path, const QByteArray &bytes, bool executa
         return file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
                                    QFileDevice::ExeOther);
     return true;
+}
+
+// What cron makes of the command field of a crontab line (Debian's cron, as tried out on
+// 3.0pl1-162): a backslash before "%" or before another backslash is dropped; the first "%"
+// without one ends the command the shell gets, and what follows it becomes the command's standard
+// input, with every further such "%" a line break. Tests run Candle's lines through this before
+// the shell, so an unescaped "%" (or a lone escaping backslash) cannot pass there and fail in cron.
+struct CronCommand
+{
+    QString command;              // for sh -c
+    std::optional<QString> input; // none when the line holds no "%" of cron's
+};
+
+inline CronCommand cronCommand(const QString &field)
+{
+    CronCommand result;
+    QString input;
+    bool cut = false;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        QString &out = cut ? input : result.command;
+        const QChar c = field.at(i);
+        const QChar next = i + 1 < field.size() ? field.at(i + 1) : QChar();
+        if (c == u'\\' && (next == u'%' || (!cut && next == u'\\'))) {
+            out += next;
+            ++i;
+        } else if (c == u'%' && !cut) {
+            cut = true;
+        } else {
+            out += c == u'%' ? QChar(u'\n') : c;
+        }
+    }
+    if (cut)
+        result.input = input;
+    return result;
 }
 
 inline QByteArray readFile(const QString &path)

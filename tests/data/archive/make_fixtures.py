@@ -200,6 +200,20 @@ def malformed_archives():
     a.add("unused")
     archives["root-out-of-range"] = a.plist(root=UID(7))
 
+    # One past the last object: an archive of n objects holds the UIDs 0 to n - 1.
+    a = Archive()
+    root = a.array([])
+    a.objects[root.data]["NS.objects"] = [UID(len(a.objects))]
+    archives["uid-one-past-the-end"] = a.plist()
+
+    a = Archive()
+    a.add("unused")
+    archives["root-one-past-the-end"] = a.plist(root=UID(len(a.objects)))
+
+    a = Archive()
+    a.add({"$class": UID(2), "NS.objects": []})
+    archives["class-one-past-the-end"] = a.plist()
+
     a = Archive()
     a.array([5])
     archives["element-not-a-uid"] = a.plist()
