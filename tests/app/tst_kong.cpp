@@ -277,7 +277,7 @@ void TestKong::programFolderBlockedQuits()
     const QList<AlertRequest> &shown = m_alerts->shown();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown.at(0).message, u"Unable to create Tidewick folder."_s);
-    // The quit sequence ran with the empty list: Q3, and no line.
+    // The quit sequence ran with the empty list: the empty-list notice, and no line.
     QCOMPARE(shown.at(1).help, 504);
     QVERIFY(m_crontab->calls().isEmpty());
     QCOMPARE(storedHome(), BundlePath);

@@ -133,7 +133,7 @@ void TestLaunch::fileInTheWayAsksToQuit()
     QFETCH(bool, quitAgreed);
     QVERIFY(writeBytes(Paths::programFolder(), "not a folder"));
     writePreviousSettings();
-    m_alerts->answerNext(answer(1)); // S1
+    m_alerts->answerNext(answer(1)); // "Unable to create Tidewick folder."
     m_alerts->answerNext(answer(0)); // no import
     int terminations = 0;
     m_launch->setTerminate([&] {

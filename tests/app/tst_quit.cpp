@@ -1,5 +1,6 @@
-// Quitting: whether the program may end (Q1 and the quit sheet's answers), the hand-over of the
-// schedule through the crontab stand-in with its notices (Q2, Q3), "Home", and the end without
+// Quitting: whether the program may end ("Tidewick is not enabled." and the quit sheet's answers),
+// the hand-over of the schedule through the crontab stand-in with its notices (the schedule, an
+// empty folder list), "Home", and the end without
 // questions at the end of a session.
 
 #include "AppPaths.h"
@@ -137,15 +138,18 @@ void TestQuit::shouldTerminate_data()
     QTest::addColumn<int>("folders");
     QTest::addColumn<bool>("saved");
     QTest::addColumn<bool>("guldSuppressed");
-    QTest::addColumn<int>("q1Answer");
-    QTest::addColumn<bool>("q1Shown");
+    QTest::addColumn<int>("notEnabledAnswer");
+    QTest::addColumn<bool>("notEnabledShown");
     QTest::addColumn<Quit::Reply>("reply");
     QTest::newRow("enabled, nothing changed") << true << 2 << true << false << 1 << false << Quit::Reply::Now;
     QTest::newRow("enabled, changes") << true << 2 << false << false << 1 << false << Quit::Reply::Later;
     QTest::newRow("off, empty list") << false << 0 << true << false << 1 << false << Quit::Reply::Now;
-    QTest::newRow("off, Q1 quit") << false << 1 << true << false << 1 << true << Quit::Reply::Now;
-    QTest::newRow("off, Q1 quit, changes") << false << 1 << false << false << 1 << true << Quit::Reply::Later;
-    QTest::newRow("off, Q1 cancel") << false << 1 << false << false << 0 << true << Quit::Reply::Cancel;
+    QTest::newRow("off, not-enabled warning: quit")
+        << false << 1 << true << false << 1 << true << Quit::Reply::Now;
+    QTest::newRow("off, not-enabled warning: quit, changes")
+        << false << 1 << false << false << 1 << true << Quit::Reply::Later;
+    QTest::newRow("off, not-enabled warning: cancel")
+        << false << 1 << false << false << 0 << true << Quit::Reply::Cancel;
     QTest::newRow("off, guld suppressed") << false << 1 << true << true << 0 << false << Quit::Reply::Now;
 }
 
@@ -155,28 +159,28 @@ void TestQuit::shouldTerminate()
     QFETCH(int, folders);
     QFETCH(bool, saved);
     QFETCH(bool, guldSuppressed);
-    QFETCH(int, q1Answer);
-    QFETCH(bool, q1Shown);
+    QFETCH(int, notEnabledAnswer);
+    QFETCH(bool, notEnabledShown);
     QFETCH(Quit::Reply, reply);
     m_settings->setBool(RunClient, runClient);
     addFolders(folders, saved);
     if (guldSuppressed)
         m_warnings->setOn(false, u"guld"_s);
-    m_alerts->answerNext(AlertAnswer{q1Answer, true});
+    m_alerts->answerNext(AlertAnswer{notEnabledAnswer, true});
 
     QCOMPARE(m_quit->applicationShouldTerminate(), reply);
 
-    QCOMPARE(m_alerts->shown().size(), q1Shown ? 1 : 0);
-    if (q1Shown) {
-        const AlertRequest &q1 = m_alerts->shown().constFirst();
-        QCOMPARE(q1.message, u"Tidewick is not enabled."_s);
-        QCOMPARE(q1.info,
+    QCOMPARE(m_alerts->shown().size(), notEnabledShown ? 1 : 0);
+    if (notEnabledShown) {
+        const AlertRequest &notEnabled = m_alerts->shown().constFirst();
+        QCOMPARE(notEnabled.message, u"Tidewick is not enabled."_s);
+        QCOMPARE(notEnabled.info,
                  u"None of the folders will be scanned and no files will be touched until you turn on "
                  u"\"Enable\" and then quit Tidewick."_s);
-        QCOMPARE(q1.ok, std::optional<QString>(u"Quit"_s));
-        QVERIFY(q1.cancel && Bert::isCancelTitleObject(*q1.cancel));
-        QCOMPARE(q1.key, u"guld"_s);
-        QCOMPARE(q1.help, 0);
+        QCOMPARE(notEnabled.ok, std::optional<QString>(u"Quit"_s));
+        QVERIFY(notEnabled.cancel && Bert::isCancelTitleObject(*notEnabled.cancel));
+        QCOMPARE(notEnabled.key, u"guld"_s);
+        QCOMPARE(notEnabled.help, 0);
     }
     // Deciding changes nothing.
     QVERIFY(m_crontab->calls().isEmpty());
