@@ -19,6 +19,7 @@
 #include "SettingsController.h"
 #include "SignalHandler.h"
 #include "SingleInstance.h"
+#include "StandardDescriptors.h"
 #include "ValueTransformerRegistry.h"
 
 #include <QCommandLineParser>
@@ -89,6 +90,8 @@ std::optional<QString> scheduleName(qint64 index)
 
 int main(int argc, char *argv[])
 {
+    if (!StandardDescriptors::ensureOpen())
+        return 1;
     QCoreApplication::setApplicationName(QStringLiteral("Tidewick"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TIDEWICK_VERSION));
     if (const std::optional<int> answered = answerInformationRequest(argc, argv))

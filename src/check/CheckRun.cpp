@@ -133,8 +133,12 @@ Result<Summary> run(const Options &options)
     FolderCheck::Context context;
     context.now = now;
     context.ops = &ops;
-    // Never list the program's own folder (the database, its journal) nor the Trash.
-    context.avoid = {QFileInfo(databasePath).absolutePath(), TrashCan::defaultHomeTrash()};
+    // Never list the program's own folder (the database, its journal) nor the Trash, and never
+    // take the program's files or the Trash's own folders as items.
+    const FolderCheck::Guarded guarded =
+        FolderCheck::guardedPlaces(databasePath, TrashCan::defaultHomeTrash());
+    context.avoid = guarded.avoid;
+    context.neverItems = guarded.neverItems;
     context.shouldStop = options.cancelRequested;
     context.recordItems = !options.dryRun;
 
@@ -250,11 +254,17 @@ Result<Summary> run(const Options &options)
         };
         if (const Status written =
                 storeFindings(databasePath, home, checked, loaded->aliasWasChanged, waiting);
-            !written)
-            return Error{QStringLiteral("The folder database %1 could not be written: %2 What was done is "
-                                        "listed in the journal %3.")
-                             .arg(LogText::quoted(databasePath), written.error(),
-                                  LogText::quoted(Journal::pathFor(databasePath)))};
+            !written) {
+            const QString why =
+                QStringLiteral("The folder database %1 could not be written: %2 What was done "
+                               "is listed in the journal %3.")
+                    .arg(LogText::quoted(databasePath), written.error(),
+                         LogText::quoted(Journal::pathFor(databasePath)));
+            // Once something was moved, "nothing was changed" would be untrue.
+            if (summary.itemsRemoved == 0)
+                return Error{why};
+            summary.notRecorded = why;
+        }
     }
     return summary;
 }
@@ -262,9 +272,12 @@ Result<Summary> run(const Options &options)
 Result<int> restoreLast(const QString &databasePath, const std::function<void(const QString &)> &log,
                         const std::function<bool()> &stopWaiting, const std::function<void()> &waiting)
 {
+    const QString database = databasePath.isEmpty() ? Paths::databaseFile() : databasePath;
+    // The lock file lies beside the database: a mistyped path must not leave one behind.
+    if (!QFileInfo::exists(database))
+        return Error{QStringLiteral("There is no folder database at %1.").arg(LogText::quoted(database))};
     FileOps ops;
-    return Restorer::restoreLast(databasePath.isEmpty() ? Paths::databaseFile() : databasePath, ops, log,
-                                 stopWaiting, waiting);
+    return Restorer::restoreLast(database, ops, log, stopWaiting, waiting);
 }
 
 } // namespace CheckRun

@@ -66,6 +66,9 @@ struct Summary
     int itemsRemoved = 0; // moved to the Trash, deleted or moved to the "Moved To" folder
     int itemsSkipped = 0; // changed during the check, partial downloads, errors, not confirmed
     bool cancelled = false;
+    // Items were acted on, but what the check found could not be stored in the database (a full
+    // disk, say): why. The journal lists what was done, so it can still be put back.
+    QString notRecorded;
 };
 
 // Runs the check. An unreadable database changes nothing and answers an error saying why.

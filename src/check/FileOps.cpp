@@ -32,6 +32,20 @@ struct timespec timespecOf(qint64 ns)
     return t;
 }
 
+// The fields asked of statx for a FileStat.
+constexpr unsigned StatFields = STATX_BASIC_STATS | STATX_BTIME | STATX_MNT_ID;
+
+quint64 mountIdOf(const struct statx &st)
+{
+    return (st.stx_mask & STATX_MNT_ID) ? st.stx_mnt_id : 0;
+}
+
+bool isMountRoot(const struct statx &st)
+{
+    constexpr quint64 MountRoot = 0x2000; // STATX_ATTR_MOUNT_ROOT, Linux 5.8
+    return (st.stx_attributes_mask & MountRoot) && (st.stx_attributes & MountRoot);
+}
+
 int fillFrom(const struct statx &st, FileStat *out)
 {
     out->device = makedev(st.stx_dev_major, st.stx_dev_minor);
@@ -43,6 +57,8 @@ int fillFrom(const struct statx &st, FileStat *out)
     out->changedNs = nanoseconds(st.stx_ctime);
     out->accessedNs = nanoseconds(st.stx_atime);
     out->createdNs = (st.stx_mask & STATX_BTIME) ? nanoseconds(st.stx_btime) : out->changedNs;
+    out->mountId = mountIdOf(st);
+    out->mountRoot = isMountRoot(st);
     return 0;
 }
 
@@ -121,15 +137,25 @@ int readLink(const QByteArray &path, QByteArray *target)
     }
 }
 
-int removeTreeAt(int parentFd, const char *name, quint64 device)
+// The mount a tree lies on: its device, and its mount id where the kernel gives one.
+struct MountOf
+{
+    quint64 device = 0;
+    quint64 mountId = 0;
+};
+
+int removeTreeAt(int parentFd, const char *name, const MountOf &mount)
 {
     struct statx st = {};
-    if (::statx(parentFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &st) != 0)
+    if (::statx(parentFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MNT_ID, &st) != 0)
         return errno;
+    // Another mount inside (a bind mount of the same file system included), or the tree itself a
+    // mount point: never emptied from here.
+    if (makedev(st.stx_dev_major, st.stx_dev_minor) != mount.device || isMountRoot(st) ||
+        (mount.mountId != 0 && mountIdOf(st) != 0 && mountIdOf(st) != mount.mountId))
+        return S_ISDIR(st.stx_mode) ? EXDEV : EBUSY;
     if (!S_ISDIR(st.stx_mode))
         return ::unlinkat(parentFd, name, 0) == 0 ? 0 : errno;
-    if (makedev(st.stx_dev_major, st.stx_dev_minor) != device)
-        return EXDEV; // a mount inside: never removed from here
     const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno;
@@ -147,7 +173,7 @@ int removeTreeAt(int parentFd, const char *name, quint64 device)
     }
     int result = 0;
     for (const QByteArray &child : names) {
-        const int error = removeTreeAt(::dirfd(dir), child.constData(), device);
+        const int error = removeTreeAt(::dirfd(dir), child.constData(), mount);
         if (error != 0 && result == 0)
             result = error;
     }
@@ -164,7 +190,7 @@ int FileOps::statAt(int folderFd, const QByteArray &name, FileStat *out)
     struct statx st = {};
     // An empty name describes the open folder itself.
     const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (name.isEmpty() ? AT_EMPTY_PATH : 0);
-    if (::statx(folderFd, name.constData(), flags, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
+    if (::statx(folderFd, name.constData(), flags, StatFields, &st) != 0)
         return errno;
     return fillFrom(st, out);
 }
@@ -172,7 +198,7 @@ int FileOps::statAt(int folderFd, const QByteArray &name, FileStat *out)
 int FileOps::statFollowing(const QByteArray &path, FileStat *out)
 {
     struct statx st = {};
-    if (::statx(AT_FDCWD, path.constData(), AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
+    if (::statx(AT_FDCWD, path.constData(), AT_NO_AUTOMOUNT, StatFields, &st) != 0)
         return errno;
     return fillFrom(st, out);
 }
@@ -370,7 +396,14 @@ int FileOps::syncFolder(const QByteArray &path)
 int FileOps::removeTree(const QByteArray &path)
 {
     struct statx st = {};
-    if (::statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &st) != 0)
+    if (::statx(AT_FDCWD, path.constData(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MNT_ID,
+                &st) != 0)
         return errno;
-    return removeTreeAt(AT_FDCWD, path.constData(), makedev(st.stx_dev_major, st.stx_dev_minor));
+    // The mount of the folder the tree lies in: a tree that is a mount point is refused at once.
+    const QByteArray parent = path.contains('/') ? path.left(qMax<qsizetype>(1, path.lastIndexOf('/'))) : ".";
+    struct statx above = {};
+    if (::statx(AT_FDCWD, parent.constData(), AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MNT_ID, &above) != 0)
+        return errno;
+    return removeTreeAt(AT_FDCWD, path.constData(),
+                        MountOf{makedev(st.stx_dev_major, st.stx_dev_minor), mountIdOf(above)});
 }

@@ -17,6 +17,11 @@ struct FileStat
     qint64 changedNs = 0;  // status-change time
     qint64 createdNs = 0;  // birth time where the file system keeps one, else the status-change time
     qint64 accessedNs = 0;
+    // The mount the entry belongs to (0 where the kernel does not say), and whether the entry is
+    // the root of a mount itself. Bind mounts of the same file system share the device number,
+    // so only these tell them apart.
+    quint64 mountId = 0;
+    bool mountRoot = false;
 
     bool isDirectory() const { return S_ISDIR(mode); }
     bool isFile() const { return S_ISREG(mode); }

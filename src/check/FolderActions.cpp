@@ -203,6 +203,15 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
         log(recorded.error() + QStringLiteral(" Nothing more is done."));
         outcome->journalFailed = true;
     }
+    // An item taken out of a Trash takes its information along, which would otherwise show a
+    // ghost entry in the file manager's Trash.
+    if (kind != Journal::Kind::Trash) {
+        if (const QByteArray info = FolderCheck::trashInfoFor(action.path); !info.isEmpty()) {
+            if (const int infoError = m_ops.removeFile(info); infoError != 0 && infoError != ENOENT)
+                log(QStringLiteral("The Trash information %1 could not be removed: %2.")
+                        .arg(LogText::quoted(info), LogText::systemError(infoError)));
+        }
+    }
     switch (kind) {
     case Journal::Kind::Trash:
         log(nameOf(where) == nameOf(action.path)

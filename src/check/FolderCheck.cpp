@@ -1,5 +1,8 @@
 #include "FolderCheck.h"
 
+#include "DatabaseLock.h"
+#include "FolderPolicy.h"
+#include "Journal.h"
 #include "Keys.h"
 #include "LogText.h"
 #include "Paths.h"
@@ -7,6 +10,7 @@
 #include "Values.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <climits>
@@ -69,7 +73,73 @@ void addAvoided(FileOps &ops, const QString &path, Scanner::Settings *settings)
     }
 }
 
+void addNeverItem(FileOps &ops, const QString &path, Scanner::Settings *settings)
+{
+    FileStat st;
+    if (!path.isEmpty() && ops.stat(QFile::encodeName(path), &st) == 0)
+        settings->neverItems.insert({st.device, st.inode});
+}
+
+QByteArray parentOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray() : path.left(slash);
+}
+
+QByteArray nameOf(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+bool isFolder(const QByteArray &path)
+{
+    struct stat st = {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A folder laid out as a Trash: "files" and "info" inside, and named as the home Trash or as the
+// Trash folders at the top of a volume (".Trash-UID", or ".Trash/UID").
+bool isTrashFolder(const QByteArray &folder)
+{
+    const QByteArray name = nameOf(folder);
+    const bool named = name == "Trash" || name.startsWith(".Trash-") || nameOf(parentOf(folder)) == ".Trash";
+    return named && isFolder(folder + "/files") && isFolder(folder + "/info");
+}
+
 } // namespace
+
+Guarded guardedPlaces(const QString &databasePath, const QString &homeTrash)
+{
+    Guarded guarded;
+    guarded.avoid = {QFileInfo(databasePath).absolutePath()};
+    guarded.neverItems = {databasePath, DatabaseLock::pathFor(databasePath), Journal::pathFor(databasePath)};
+    if (!homeTrash.isEmpty()) {
+        // The Trash is never entered from a folder above it; watched itself, its trashed items
+        // can be checked, but its own folders are never items, and the information is never
+        // listed apart from the items it describes.
+        guarded.avoid.append({homeTrash, homeTrash + QStringLiteral("/info")});
+        guarded.neverItems.append(
+            {homeTrash + QStringLiteral("/files"), homeTrash + QStringLiteral("/info")});
+    }
+    return guarded;
+}
+
+QByteArray trashOf(const QByteArray &path)
+{
+    for (QByteArray folder = parentOf(path); !folder.isEmpty(); folder = parentOf(folder)) {
+        if (nameOf(folder) == "files" && isTrashFolder(parentOf(folder)))
+            return parentOf(folder);
+    }
+    return {};
+}
+
+QByteArray trashInfoFor(const QByteArray &path)
+{
+    const QByteArray files = parentOf(path);
+    if (nameOf(files) != "files" || !isTrashFolder(parentOf(files)))
+        return {};
+    return parentOf(files) + "/info/" + nameOf(path) + ".trashinfo";
+}
 
 QString PlannedAction::displayPath() const
 {
@@ -112,6 +182,14 @@ Plan plan(const Folder &folder, const Context &context)
     const PlistValue seenNow = PlistValue::dateTime(now);
 
     Plan plan;
+    const QString canonical = QFileInfo(folder.path()).canonicalFilePath();
+    if (FolderPolicy::isSystemFolder(folder.path()) ||
+        (!canonical.isEmpty() && FolderPolicy::isSystemFolder(canonical))) {
+        plan.error = QStringLiteral("The folder %1 is one of the system's own folders, which Tidewick never "
+                                    "checks whatever the rules say.")
+                         .arg(LogText::quoted(folder.path()));
+        return plan;
+    }
     const PlistDictionary &data = folder.data();
     plan.action = Values::toInt(data.value(TheActionKey));
     Scanner::Settings settings;
@@ -126,6 +204,8 @@ Plan plan(const Folder &folder, const Context &context)
     }
     for (const QString &path : context.avoid)
         addAvoided(ops, path, &settings);
+    for (const QString &path : context.neverItems)
+        addNeverItem(ops, path, &settings);
 
     const RuleMatcher matcher(folder.rules(), Values::toInt(data.value(TheTestAllKey)) != 0);
     const QHash<ItemKey, qsizetype> previous = previousItems(folder);
@@ -169,6 +249,17 @@ Plan plan(const Folder &folder, const Context &context)
             ++plan.leftAlone;
             plan.notes.append(QStringLiteral("%1 looks like a download in progress; it was left alone.")
                                   .arg(LogText::quoted(path)));
+            if (context.onEntry)
+                context.onEntry(nullptr, plan.listedItems);
+        } else if (plan.action == MoveToTrash && !trashOf(entry.path).isEmpty()) {
+            // Moving an item of the Trash to the Trash would only give it another name there.
+            if (path.isEmpty())
+                path = QFile::decodeName(entry.path);
+            if (context.recordItems)
+                plan.remaining.append(itemRecord(path, entry.stat, firstSeen, hits));
+            ++plan.leftAlone;
+            plan.notes.append(
+                QStringLiteral("%1 is in the Trash already; it was left alone.").arg(LogText::quoted(path)));
             if (context.onEntry)
                 context.onEntry(nullptr, plan.listedItems);
         } else {

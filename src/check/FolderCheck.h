@@ -59,6 +59,9 @@ struct Context
     // Folders never entered nor taken as items besides the "Moved To" folder (the folder of the
     // database, the Trash).
     QStringList avoid;
+    // Files and folders never taken as items at any depth, even when they lie directly in the
+    // watched folder (the database, its lock file and journal; the Trash's own folders).
+    QStringList neverItems;
     std::function<bool()> shouldStop;
     // Whether to make the records of the items that stay (a dry run writes none).
     bool recordItems = true;
@@ -69,8 +72,27 @@ struct Context
     std::function<void(const PlannedAction *matched, qsizetype listedSoFar)> onEntry;
 };
 
-// Lists the folder and decides. Nothing on disk changes.
+// Lists the folder and decides. Nothing on disk changes. A folder that is one of the system's own
+// (FolderPolicy) is not listed at all.
 Plan plan(const Folder &folder, const Context &context);
+
+// What a check never touches, whatever the rules say, for the database at databasePath and the
+// Trash at homeTrash: avoid and neverItems of a Context.
+struct Guarded
+{
+    QStringList avoid;
+    QStringList neverItems;
+};
+Guarded guardedPlaces(const QString &databasePath, const QString &homeTrash);
+
+// The Trash an item lies in: the Trash's own folder (holding "files" and "info") when the item is
+// inside a Trash's "files" folder at any depth, else empty. Works for the home Trash and for the
+// Trash folders at the top of other volumes.
+QByteArray trashOf(const QByteArray &path);
+// The ".trashinfo" file describing an item that lies directly in a Trash's "files" folder, else
+// empty. The two go together: the file without its information is a stray, and the information
+// without its file a ghost entry in the file manager's Trash.
+QByteArray trashInfoFor(const QByteArray &path);
 
 // The record ("fist" entry) of an item that stays: the keys Item::withPath makes, from what the
 // listing read, with the first-seen date and hits carried over.

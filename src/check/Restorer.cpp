@@ -5,9 +5,6 @@
 #include "LogText.h"
 #include "Mover.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <cerrno>
 
 namespace Restorer {
@@ -22,6 +19,21 @@ QByteArray parentOf(const QByteArray &path)
 QByteArray nameOf(const QByteArray &path)
 {
     return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// Makes folder and the folders above it that are missing, as bytes: a name that is not valid
+// UTF-8 is made exactly as the journal recorded it.
+bool makeFolders(FileOps &ops, const QByteArray &folder)
+{
+    FileStat st;
+    if (ops.statFollowing(folder, &st) == 0)
+        return st.isDirectory();
+    if (folder == "/" || folder.isEmpty())
+        return false;
+    if (!makeFolders(ops, parentOf(folder)))
+        return false;
+    const int error = ops.makeFolder(folder, 0777);
+    return error == 0 || (error == EEXIST && ops.statFollowing(folder, &st) == 0 && st.isDirectory());
 }
 
 } // namespace
@@ -84,7 +96,7 @@ Result<int> restoreLast(const QString &databasePath, FileOps &ops,
         const QByteArray folder = parentOf(entry.source);
         FileStat folderStat;
         if (ops.statFollowing(folder, &folderStat) != 0) {
-            if (!QDir().mkpath(QFile::decodeName(folder))) {
+            if (!makeFolders(ops, folder)) {
                 say(QStringLiteral("%1 cannot be put back: its folder cannot be made again.").arg(source));
                 continue;
             }

@@ -2,6 +2,8 @@
 
 #include "LogText.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -26,6 +28,37 @@ QByteArray joined(const QByteArray &folder, const QByteArray &name)
         path += '/';
     path += name;
     return path;
+}
+
+// The mount points of the system, from /proc/self/mountinfo: where the kernel gives no mount ids,
+// a bind mount of the same file system is known only by its path.
+QSet<QByteArray> mountPoints()
+{
+    QSet<QByteArray> points;
+    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    if (!file.open(QIODevice::ReadOnly))
+        return points;
+    const QByteArray text = file.readAll();
+    for (const QByteArray &line : text.split('\n')) {
+        // id parent major:minor root mount-point options ...; blanks and such in the mount point
+        // are written as octal escapes.
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5)
+            continue;
+        const QByteArray &escaped = fields.at(4);
+        QByteArray point;
+        point.reserve(escaped.size());
+        for (qsizetype i = 0; i < escaped.size(); ++i) {
+            if (escaped.at(i) == '\\' && i + 3 < escaped.size()) {
+                point += char(escaped.mid(i + 1, 3).toInt(nullptr, 8));
+                i += 3;
+            } else {
+                point += escaped.at(i);
+            }
+        }
+        points.insert(point);
+    }
+    return points;
 }
 
 } // namespace
@@ -63,6 +96,20 @@ Status Scanner::scan(const QByteArray &root, const Settings &settings,
         return Error{QStringLiteral("The folder %1 cannot be read: %2.")
                          .arg(LogText::quoted(root), LogText::systemError(error ? error : ENOTDIR))};
     }
+
+    // Another mount inside the folder is never walked nor acted on: known by its device, by its
+    // mount id (a bind mount of the same file system has the same device), or by being a mount
+    // point itself. Without mount ids the system's list of mount points tells.
+    const bool haveMountIds = rootStat.mountId != 0;
+    const QSet<QByteArray> points = haveMountIds ? QSet<QByteArray>() : mountPoints();
+    const auto isOtherMount = [&](const Entry &item) {
+        const FileStat &st = item.stat;
+        if (st.device != rootStat.device || st.mountRoot)
+            return true;
+        if (haveMountIds)
+            return st.mountId != 0 && st.mountId != rootStat.mountId;
+        return points.contains(item.path);
+    };
 
     std::vector<Pending> pending;
     int fd = rootFd;
@@ -111,7 +158,7 @@ Status Scanner::scan(const QByteArray &root, const Settings &settings,
             const FileStat &st = item.stat;
             if (!st.isFile() && !st.isDirectory() && !st.isLink())
                 continue;
-            if (st.device != rootStat.device) {
+            if (isOtherMount(item)) {
                 report(QStringLiteral("%1 is another volume mounted inside the folder; it was left alone.")
                            .arg(LogText::quoted(item.path)));
                 continue;
@@ -122,7 +169,7 @@ Status Scanner::scan(const QByteArray &root, const Settings &settings,
                     pending.push_back({std::move(item.path), id});
                 continue;
             }
-            if (st.isDirectory() && settings.neverItems.contains(id))
+            if (settings.neverItems.contains(id))
                 continue;
             item.partialDownload = isPartialDownload(QByteArray::fromRawData(
                 item.path.constData() + item.nameStart, item.path.size() - item.nameStart));

@@ -45,7 +45,7 @@ public:
     {
         bool deep = false;
         QSet<FileId> neverEnter; // folders never listed
-        QSet<FileId> neverItems; // folders never taken as items (the above and their ancestors)
+        QSet<FileId> neverItems; // never taken as items (the above and their ancestors, and files)
     };
 
     explicit Scanner(FileOps &ops)

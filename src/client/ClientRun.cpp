@@ -160,6 +160,12 @@ int ClientRun::check(const Hooks &hooks) const
         text = u"%1: check %2 %3, %4 removed, %5."_s.arg(
             m_programName, summary.cancelled ? u"stopped after"_s : u"finished:"_s, folders, items, skipped);
     m_log.write(text);
+    if (!summary.notRecorded.isEmpty()) {
+        m_log.write(
+            u"%1: what the check found was not recorded: %2"_s.arg(m_programName, summary.notRecorded));
+        m_log.flush();
+        return CommandLine::NotRecorded;
+    }
     m_log.flush();
     return summary.cancelled ? CommandLine::Cancelled : CommandLine::Finished;
 }

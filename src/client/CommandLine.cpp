@@ -221,7 +221,10 @@ QString helpText(const QString &programName, bool showsProgress)
               "  2  The command line was wrong.\n"
               "  3  The check was stopped (Cancel, or a signal such as Ctrl-C) after the item at\n"
               "     hand; what was done until then is recorded.\n"
-              "  4  Another check kept the database longer than the wait; nothing was done.\n")
+              "  4  Another check kept the database longer than the wait; nothing was done.\n"
+              "  5  Items were removed, but what the check found could not be stored in the\n"
+              "     database (a full disk, say). The log says why; --restore-last can still put\n"
+              "     the items back.\n")
         .arg(programName, mode, optionList);
 }
 

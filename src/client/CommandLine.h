@@ -28,11 +28,12 @@ namespace CommandLine {
 
 // The exit codes of both programs; the help text lists them.
 enum ExitCode {
-    Finished = 0,   // the check (or the restore) ran to its end; --help and --version
-    Failed = 1,     // the database or its journal could not be read or written; nothing was changed
-    UsageError = 2, // the command line was wrong
-    Cancelled = 3,  // stopped by Cancel or a signal after the item at hand; what was done is recorded
-    Busy = 4,       // another check kept the database longer than the wait allows; nothing was done
+    Finished = 0,    // the check (or the restore) ran to its end; --help and --version
+    Failed = 1,      // the database or its journal could not be read or written; nothing was changed
+    UsageError = 2,  // the command line was wrong
+    Cancelled = 3,   // stopped by Cancel or a signal after the item at hand; what was done is recorded
+    Busy = 4,        // another check kept the database longer than the wait allows; nothing was done
+    NotRecorded = 5, // items were acted on, but the findings could not be stored; the journal has them
 };
 
 // Reads the arguments (without the program's own name) with QCommandLineParser. "--database FILE"

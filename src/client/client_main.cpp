@@ -7,6 +7,7 @@
 #include "ConfirmPrompt.h"
 #include "DesktopSession.h"
 #include "LogWriter.h"
+#include "StandardDescriptors.h"
 #include "StopSignal.h"
 #include "WindowedCheck.h"
 
@@ -29,6 +30,8 @@ int runWithoutWindow(const ClientRun &run)
 
 int main(int argc, char *argv[])
 {
+    if (!StandardDescriptors::ensureOpen())
+        return 1;
     const QString name = u"Tidewick Client"_s;
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

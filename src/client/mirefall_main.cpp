@@ -5,6 +5,7 @@
 #include "ClientRun.h"
 #include "CommandLine.h"
 #include "LogWriter.h"
+#include "StandardDescriptors.h"
 #include "StopSignal.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,8 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    if (!StandardDescriptors::ensureOpen())
+        return 1;
     QCoreApplication app(argc, argv);
     const QString name = u"Mirefall"_s;
     const Result<ClientOptions> options = CommandLine::parse(QCoreApplication::arguments().mid(1));

@@ -9,6 +9,7 @@
 
 #include "Paths.h"
 #include "RegistryImport.h"
+#include "StandardDescriptors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,6 +35,8 @@ QString tr(const char *text, int n = -1)
 
 int main(int argc, char *argv[])
 {
+    if (!StandardDescriptors::ensureOpen())
+        return 1;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Dunsgrove"));
 

@@ -48,11 +48,17 @@ struct Identity
     }
 };
 
-std::optional<Identity> directoryIdentity(const QString &path)
+// The folder a path names. The watched folder's own path may well be a symbolic link (a Downloads
+// folder that is a link to another disk): the link is the user's choice and is followed. Links met
+// while searching for a moved folder are not, so that the search never leaves the tree it looks in.
+enum class LastLink { Follow, DoNotFollow };
+
+std::optional<Identity> directoryIdentity(const QString &path, LastLink link = LastLink::Follow)
 {
     struct statx st = {};
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW,
-                STATX_TYPE | STATX_INO | STATX_BTIME, &st) != 0 ||
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(),
+                link == LastLink::Follow ? 0 : AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO | STATX_BTIME,
+                &st) != 0 ||
         !S_ISDIR(st.stx_mode))
         return std::nullopt;
     Identity id;
@@ -105,7 +111,7 @@ QString searchBelow(const QString &start, const Identity &wanted, const SearchLi
             if (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN)
                 continue;
             const QString child = dir + u'/' + QFile::decodeName(name);
-            const std::optional<Identity> id = directoryIdentity(child);
+            const std::optional<Identity> id = directoryIdentity(child, LastLink::DoNotFollow);
             if (!id || id->device != wanted.device)
                 continue;
             if (id->sameAs(wanted)) {

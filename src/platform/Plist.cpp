@@ -1,12 +1,12 @@
 #include "Plist.h"
 
+#include "AtomicFile.h"
 #include "BinaryPlist.h"
 #include "XmlPlist.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -109,19 +109,7 @@ Status writeFile(const QString &path, const PlistValue &value, Format format)
     if (!bytes)
         return Error{bytes.error()};
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Error{QStringLiteral("The file “%1” could not be written: %2")
-                         .arg(displayPath(path), file.errorString())};
-    if (file.write(*bytes) != bytes->size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return Error{QStringLiteral("The file “%1” could not be written: %2").arg(displayPath(path), reason)};
-    }
-    if (!file.commit())
-        return Error{QStringLiteral("The file “%1” could not be saved: %2")
-                         .arg(displayPath(path), file.errorString())};
-    return {};
+    return AtomicFile::write(path, *bytes);
 }
 
 } // namespace Plist

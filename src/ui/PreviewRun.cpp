@@ -66,11 +66,10 @@ PreviewRun::~PreviewRun()
 
 QStringList PreviewRun::avoidedFolders(const QString &watchedFolder)
 {
-    QStringList avoid{Paths::programFolder()};
-    // The path only: looking must not make a Trash folder where there is none.
-    const QString trash = TrashCan::defaultHomeTrash();
-    if (!isSameFolder(watchedFolder, trash))
-        avoid.append(trash);
+    // The same places as a check (the path only: looking must not make a Trash folder where there
+    // is none); a watched Trash is listed, of course.
+    QStringList avoid = FolderCheck::guardedPlaces(Paths::databaseFile(), TrashCan::defaultHomeTrash()).avoid;
+    avoid.removeIf([&](const QString &place) { return isSameFolder(watchedFolder, place); });
     return avoid;
 }
 
@@ -156,6 +155,8 @@ void PreviewRun::work(const std::shared_ptr<State> &state, PreviewRun *receiver)
     FolderCheck::Context context;
     context.now = state->now;
     context.avoid = state->avoid;
+    context.neverItems =
+        FolderCheck::guardedPlaces(Paths::databaseFile(), TrashCan::defaultHomeTrash()).neverItems;
     context.recordItems = false;
     context.shouldStop = [&state] { return state->cancel.load(std::memory_order_relaxed); };
     context.onEntry = [&](const FolderCheck::PlannedAction *action, qsizetype listedSoFar) {

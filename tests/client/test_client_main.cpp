@@ -14,6 +14,7 @@
 #include "ConfirmAsker.h"
 #include "ConfirmQuestion.h"
 #include "LogWriter.h"
+#include "StandardDescriptors.h"
 #include "StopSignal.h"
 #include "WindowedCheck.h"
 
@@ -53,6 +54,8 @@ private:
 
 int main(int argc, char *argv[])
 {
+    if (!StandardDescriptors::ensureOpen())
+        return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
