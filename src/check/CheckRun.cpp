@@ -273,8 +273,9 @@ Result<int> restoreLast(const QString &databasePath, const std::function<void(co
                         const std::function<bool()> &stopWaiting, const std::function<void()> &waiting)
 {
     const QString database = databasePath.isEmpty() ? Paths::databaseFile() : databasePath;
-    // The lock file lies beside the database: a mistyped path must not leave one behind.
-    if (!QFileInfo::exists(database))
+    // The lock file lies beside the database: a mistyped path must not leave one behind. (A
+    // journal without its database is still put back.)
+    if (!QFileInfo::exists(database) && !QFileInfo::exists(Journal::pathFor(database)))
         return Error{QStringLiteral("There is no folder database at %1.").arg(LogText::quoted(database))};
     FileOps ops;
     return Restorer::restoreLast(database, ops, log, stopWaiting, waiting);

@@ -137,10 +137,14 @@ private slots:
             Fixtures::makeFile(m_database, damaged);
             return true;
         };
+        // The item is gone, so the run does not fail as if nothing had changed: it says that
+        // what it found could not be recorded.
         const Result<CheckRun::Summary> result = CheckRun::run(options);
-        QVERIFY(!result.ok());
-        QVERIFY2(result.error().contains(u"was not stored"_s) && result.error().contains(u"journal"_s),
-                 qPrintable(result.error()));
+        QVERIFY(result.ok());
+        QCOMPARE(result->itemsRemoved, 1);
+        QVERIFY2(result->notRecorded.contains(u"was not stored"_s) &&
+                     result->notRecorded.contains(u"journal"_s),
+                 qPrintable(result->notRecorded));
         QCOMPARE(Fixtures::readAll(m_database), damaged);
         QVERIFY(!QFileInfo::exists(path(u"Downloads/a.txt"_s)));
     }
