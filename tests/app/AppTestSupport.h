@@ -7,11 +7,11 @@
 #include "Folder.h"
 #include "Keys.h"
 #include "Paths.h"
+#include "TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,38 +19,8 @@
 
 namespace AppTest {
 
-// A home folder of its own for every test: HOME and the XDG folders point into it, so nothing a
-// test does reaches the real home folder.
-class TemporaryHome
-{
-public:
-    TemporaryHome()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("HOME", QFile::encodeName(m_dir.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral(".config"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral(".local/share"))));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.filePath(QStringLiteral(".run"))));
-        QDir().mkpath(m_dir.filePath(QStringLiteral(".run")));
-        QFile::setPermissions(m_dir.filePath(QStringLiteral(".run")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-
-    bool isValid() const { return m_dir.isValid(); }
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString &relative) const { return m_dir.filePath(relative); }
-
-    // Makes a folder (and its parents) inside the home folder and answers its path.
-    QString makeFolder(const QString &relative) const
-    {
-        const QString folder = filePath(relative);
-        QDir().mkpath(folder);
-        return folder;
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
+// A home folder of its own for every test, so nothing a test does reaches the real home folder.
+using TemporaryHome = TestHome;
 
 // The crontab stand-in of the scheduling tests (tests/data/schedule/crontab-standin.sh): keeps the
 // table in "table" beside itself and logs every call in "calls".

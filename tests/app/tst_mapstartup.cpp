@@ -5,12 +5,12 @@
 #include "Plist.h"
 #include "Settings.h"
 #include "SettingsController.h"
+#include "TestHome.h"
 #include "ValueTransformerRegistry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -74,18 +74,15 @@ private:
     // Runs the class initialization on fresh settings for the program's own file.
     void startUp();
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestHome> m_home;
     std::unique_ptr<Settings> m_defaults;
     std::unique_ptr<SettingsController> m_controller;
 };
 
 void TestMapStartup::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
+    m_home = std::make_unique<TestHome>();
     QVERIFY(m_home->isValid());
-    qputenv("HOME", QFile::encodeName(m_home->path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home->filePath(u".config"_s)));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home->filePath(u".local/share"_s)));
     Map::resetClassInitializationForTesting();
 }
 

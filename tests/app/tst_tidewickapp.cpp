@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -49,17 +48,14 @@ private:
         return m_home->filePath(u"Library/Preferences/se.fenlow.tidewick.plist"_s);
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<CrontabStandIn> m_crontab;
 };
 
 void TestTidewickApp::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
+    m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
-    QVERIFY(QDir().mkpath(m_home->filePath(u".run"_s)));
-    QVERIFY(QFile::setPermissions(m_home->filePath(u".run"_s),
-                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     m_crontab = std::make_unique<CrontabStandIn>();
     if (!QFileInfo(Program).isExecutable())
         QSKIP("The application is not built.");
@@ -67,11 +63,8 @@ void TestTidewickApp::init()
 
 QProcessEnvironment TestTidewickApp::environment() const
 {
+    // HOME and the XDG folders point into the temporary home already, in this process too.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"HOME"_s, m_home->path());
-    env.insert(u"XDG_CONFIG_HOME"_s, m_home->filePath(u".config"_s));
-    env.insert(u"XDG_DATA_HOME"_s, m_home->filePath(u".local/share"_s));
-    env.insert(u"XDG_RUNTIME_DIR"_s, m_home->filePath(u".run"_s));
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     // Never the user's real crontab.
     env.insert(u"TIDEWICK_CRONTAB"_s, m_crontab->command());

@@ -1,8 +1,7 @@
 // A folder of 100,000 files: listed one entry at a time and planned in bounded memory, then
 // checked for real, its items recorded, read back and counted again at the next check.
 
-#include "CheckFixtures.h"
-#include "CheckRun.h"
+#include "CheckSuite.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -40,15 +39,12 @@ int entriesIn(const QString &folder)
 
 } // namespace
 
-class TestBigFolder : public QObject
+class TestBigFolder : public QObject, protected CheckSuite
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
     QString m_watched;
-    QString m_database;
-    const QDateTime m_now{QDate(2026, 3, 4), QTime(12, 0), Qt::LocalTime};
 
     CheckRun::Options options(const QDateTime &now, bool dryRun) const
     {
@@ -74,10 +70,7 @@ private slots:
         // disk is slow and not what is measured.
         const QString shm = u"/dev/shm"_s;
         const QString parent = QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
-        m_home = std::make_unique<QTemporaryDir>(parent + u"/tst_bigfolder-XXXXXX"_s);
-        QVERIFY(m_home->isValid());
-        Fixtures::useHome(*m_home);
-        m_database = Fixtures::databasePath(*m_home);
+        QVERIFY(makeHome(parent));
         m_watched = m_home->filePath(u"Big"_s);
         QDir().mkpath(m_watched + u"/sub"_s);
         const QByteArray folder = QFile::encodeName(m_watched);

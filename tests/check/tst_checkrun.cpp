@@ -3,8 +3,7 @@
 // confirmation, "once", "slow", cancelling, and databases that cannot be read or folders that
 // cannot be found.
 
-#include "CheckFixtures.h"
-#include "CheckRun.h"
+#include "CheckSuite.h"
 #include "Journal.h"
 #include "Values.h"
 
@@ -16,46 +15,12 @@ using namespace Qt::StringLiterals;
 using Fixtures::ageRule;
 using Fixtures::nameRule;
 
-class TestCheckRun : public QObject
+class TestCheckRun : public QObject, protected CheckSuite
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    QString m_database;
-    QStringList m_log;
-    const QDateTime m_now{QDate(2026, 3, 4), QTime(12, 0), Qt::LocalTime};
-
-    QString path(const QString &relative) const { return m_home->filePath(relative); }
-    qint64 daysAgo(double days) const { return m_now.toMSecsSinceEpoch() - qint64(days * 86400000); }
-
-    CheckRun::Options options(const QDateTime &now = {})
-    {
-        CheckRun::Options o;
-        o.databasePath = m_database;
-        o.home = m_home->path();
-        o.now = now.isValid() ? now : m_now;
-        o.log = [this](const QString &line) { m_log.append(line); };
-        o.pause = [](double) {};
-        return o;
-    }
-
-    Result<CheckRun::Summary> run(const CheckRun::Options &o)
-    {
-        m_log.clear();
-        return CheckRun::run(o);
-    }
-
-    Database::Folders stored() const { return Fixtures::readDatabase(m_database, m_home->path()); }
-
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        Fixtures::useHome(*m_home);
-        m_database = Fixtures::databasePath(*m_home);
-    }
+    void init() { QVERIFY(makeHome()); }
 
     void recordsRemainingItemsCountsAndDate()
     {

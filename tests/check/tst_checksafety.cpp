@@ -2,8 +2,7 @@
 // and the action, destinations that are missing, read-only or vanish, a "Moved To" folder inside
 // the watched folder, links, odd names, and a destination on another file system.
 
-#include "CheckFixtures.h"
-#include "CheckRun.h"
+#include "CheckSuite.h"
 
 #include <QTest>
 
@@ -13,35 +12,11 @@ using namespace Qt::StringLiterals;
 using Fixtures::ageRule;
 using Fixtures::HookedOps;
 
-class TestCheckSafety : public QObject
+class TestCheckSafety : public QObject, protected CheckSuite
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    QString m_database;
-    QStringList m_log;
-    const QDateTime m_now{QDate(2026, 3, 4), QTime(12, 0), Qt::LocalTime};
-
-    QString path(const QString &relative) const { return m_home->filePath(relative); }
-
-    CheckRun::Options options()
-    {
-        CheckRun::Options o;
-        o.databasePath = m_database;
-        o.home = m_home->path();
-        o.now = m_now;
-        o.log = [this](const QString &line) { m_log.append(line); };
-        o.pause = [](double) {};
-        return o;
-    }
-
-    Result<CheckRun::Summary> run(const CheckRun::Options &o)
-    {
-        m_log.clear();
-        return CheckRun::run(o);
-    }
-
     std::shared_ptr<Folder> movingFolder(const QString &watched, const QString &destination,
                                          bool dated = false, bool deep = false)
     {
@@ -52,16 +27,8 @@ private:
                                  {TheDeepCheckingKey, PlistValue::boolean(deep)}});
     }
 
-    Database::Folders stored() const { return Fixtures::readDatabase(m_database, m_home->path()); }
-
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        Fixtures::useHome(*m_home);
-        m_database = Fixtures::databasePath(*m_home);
-    }
+    void init() { QVERIFY(makeHome()); }
 
     void changedBetweenListingAndAction_data()
     {

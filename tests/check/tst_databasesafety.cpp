@@ -2,8 +2,7 @@
 // for the first or gives up at once, and a writer killed at any moment leaves the old or the new
 // file, always readable.
 
-#include "CheckFixtures.h"
-#include "CheckRun.h"
+#include "CheckSuite.h"
 #include "DatabaseLock.h"
 
 #include <QElapsedTimer>
@@ -22,16 +21,11 @@
 using namespace Qt::StringLiterals;
 using Fixtures::ageRule;
 
-class TestDatabaseSafety : public QObject
+class TestDatabaseSafety : public QObject, protected CheckSuite
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    QString m_database;
-
-    QString path(const QString &relative) const { return m_home->filePath(relative); }
-
     CheckRun::Options options(const QString &tag, QStringList *log, QMutex *mutex)
     {
         CheckRun::Options o;
@@ -60,13 +54,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        Fixtures::useHome(*m_home);
-        m_database = Fixtures::databasePath(*m_home);
-    }
+    void init() { QVERIFY(makeHome()); }
 
     void aSecondCheckWaitsAndNeverInterleaves()
     {

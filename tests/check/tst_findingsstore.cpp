@@ -3,8 +3,7 @@
 // own lock, the user saves edits through the database lock, and afterwards every edit is still
 // there next to what the check found.
 
-#include "CheckFixtures.h"
-#include "CheckRun.h"
+#include "CheckSuite.h"
 #include "DatabaseLock.h"
 #include "Values.h"
 
@@ -15,24 +14,12 @@
 using namespace Qt::StringLiterals;
 using Fixtures::ageRule;
 
-class TestFindingsStore : public QObject
+class TestFindingsStore : public QObject, protected CheckSuite
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    QString m_database;
-
-    QString path(const QString &relative) const { return m_home->filePath(relative); }
-
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        Fixtures::useHome(*m_home);
-        m_database = Fixtures::databasePath(*m_home);
-    }
+    void init() { QVERIFY(makeHome()); }
 
     void editsSavedWhileTheCheckAsks_data()
     {

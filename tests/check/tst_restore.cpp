@@ -2,8 +2,7 @@
 // removed), from a dated "Moved To" folder, never overwriting what took an item's place, and
 // reporting what cannot come back.
 
-#include "CheckFixtures.h"
-#include "CheckRun.h"
+#include "CheckSuite.h"
 #include "Journal.h"
 
 #include <QTest>
@@ -14,17 +13,11 @@ using namespace Qt::StringLiterals;
 using Fixtures::ageRule;
 using Fixtures::nameRule;
 
-class TestRestore : public QObject
+class TestRestore : public QObject, protected CheckSuite
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
-    QString m_database;
-    QStringList m_log;
-    const QDateTime m_now{QDate(2026, 3, 4), QTime(12, 0), Qt::LocalTime};
-
-    QString path(const QString &relative) const { return m_home->filePath(relative); }
     QString journal() const { return Journal::pathFor(m_database); }
 
     Result<CheckRun::Summary> check(const QDateTime &now = {})
@@ -44,13 +37,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        Fixtures::useHome(*m_home);
-        m_database = Fixtures::databasePath(*m_home);
-    }
+    void init() { QVERIFY(makeHome()); }
 
     void putsTheLastCheckBack()
     {

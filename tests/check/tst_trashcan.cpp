@@ -3,6 +3,7 @@
 // copying into the home trash.
 
 #include "CheckFixtures.h"
+#include "TestHome.h"
 #include "TrashCan.h"
 
 #include <QTest>
@@ -15,7 +16,7 @@ class TestTrashCan : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
+    TestHome m_home;
     const QDateTime m_when{QDate(2026, 3, 4), QTime(5, 6, 7), Qt::LocalTime};
 
     QString homeTrash() const { return m_home.filePath(u".local/share/Trash"_s); }
@@ -41,11 +42,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_home.isValid());
-        Fixtures::useHome(m_home);
-    }
+    void initTestCase() { QVERIFY(m_home.isValid()); }
 
     void homeTrashWithInfoAndFreeNames()
     {

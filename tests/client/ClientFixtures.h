@@ -9,6 +9,7 @@
 #include "Keys.h"
 #include "Paths.h"
 #include "Rule.h"
+#include "TestHome.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -53,33 +54,12 @@ inline QString launcher()
     return QStringLiteral(TIDEWICK_BUNDLE_DIR "/Contents/Resources/launch-client");
 }
 
-// A home folder of its own for the test and the programs it starts; HOME and the XDG folders of
-// this process point into it, so nothing touches the real home.
-class TempHome
+// A home folder of its own for the test and the programs it starts (TestHome), with the place of
+// its folder database.
+class TempHome : public TestHome
 {
 public:
-    TempHome()
-    {
-        if (!m_dir.isValid())
-            return;
-        qputenv("HOME", QFile::encodeName(m_dir.path()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(filePath(u".local/share"_s)));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(filePath(u".config"_s)));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(filePath(u".cache"_s)));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(filePath(u".runtime"_s)));
-        QDir().mkpath(filePath(u".runtime"_s));
-        QFile::setPermissions(filePath(u".runtime"_s),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-
-    bool isValid() const { return m_dir.isValid(); }
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
     QString database() const { return Paths::databaseFile(); }
-    QString trash() const { return filePath(u".local/share/Trash"_s); }
-
-private:
-    QTemporaryDir m_dir;
 };
 
 // Writes a file whose modification date lies ageSeconds in the past.

@@ -7,9 +7,9 @@
 #include "Folder.h"
 #include "Keys.h"
 #include "LogWriter.h"
+#include "TestHome.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -46,13 +46,12 @@ private slots:
     void questionListsAtMostSoMany();
 
 private:
-    QTemporaryDir m_home;
+    TestHome m_home;
 };
 
 void TestClientCore::initTestCase()
 {
     QVERIFY(m_home.isValid());
-    qputenv("HOME", QFile::encodeName(m_home.path()));
 }
 
 void TestClientCore::parse_data()

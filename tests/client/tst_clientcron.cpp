@@ -10,35 +10,15 @@
 
 #include "Candle.h"
 #include "ClientFixtures.h"
-#include "CrontabGuard.h"
+#include "CronDaemon.h"
 #include "ScheduleFixtures.h"
 #include "Settings.h"
 #include "Values.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
 #include <QUrl>
-
-#include <unistd.h>
 
 using namespace ClientFixtures;
 using namespace Qt::StringLiterals;
-
-namespace {
-
-const QString CronDaemon = u"/usr/sbin/cron"_s;
-constexpr int WaitSeconds = 130;
-
-qint64 runningCron()
-{
-    bool ok = false;
-    const qint64 pid = readFile(u"/run/crond.pid"_s).trimmed().toLongLong(&ok);
-    if (!ok || pid <= 0)
-        return 0;
-    return readFile(u"/proc/%1/comm"_s.arg(pid)).trimmed() == "cron" ? pid : 0;
-}
-
-} // namespace
 
 class TestClientCron : public QObject
 {
@@ -51,43 +31,21 @@ private slots:
     void cronRunsMirefall();
 
 private:
-    std::unique_ptr<CrontabGuard> m_guard;
-    std::unique_ptr<QProcess> m_cron;
+    std::unique_ptr<CronDaemon> m_cron;
 };
 
 void TestClientCron::initTestCase()
 {
-    if (!QFileInfo(CronDaemon).isExecutable() ||
-        !QFileInfo(QString::fromLatin1(CrontabGuard::Command)).isExecutable())
-        QSKIP("cron is not installed (Debian package \"cron\", see scripts/setup-debian.sh)");
-    if (::geteuid() != 0 && runningCron() == 0)
-        QSKIP("No cron daemon is running, and only root can start one (CI runs this test as root).");
+    if (const QString why = CronDaemon::unavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     QVERIFY2(QFileInfo(mirefall()).isExecutable(), qPrintable(mirefall()));
-
-    m_guard = std::make_unique<CrontabGuard>();
-    QVERIFY2(m_guard->saved(), qPrintable(m_guard->error()));
-    if (runningCron())
-        return;
-    m_cron = std::make_unique<QProcess>();
-    m_cron->setProcessChannelMode(QProcess::MergedChannels);
-    m_cron->start(CronDaemon, {u"-f"_s});
-    QVERIFY2(m_cron->waitForStarted(10'000), qPrintable(m_cron->errorString()));
-    QVERIFY2(!m_cron->waitForFinished(1'500), m_cron->readAll().constData());
+    m_cron = std::make_unique<CronDaemon>();
+    QVERIFY2(m_cron->start(), qPrintable(m_cron->error()));
 }
 
 void TestClientCron::cleanupTestCase()
 {
-    const bool restored = !m_guard || m_guard->restore();
-    if (m_cron) {
-        m_cron->terminate();
-        if (!m_cron->waitForFinished(10'000))
-            m_cron->kill();
-        m_cron->waitForFinished(5'000);
-        m_cron.reset();
-    }
-    // The lock goes last: a run waiting for it may start a cron daemon of its own.
-    m_guard.reset();
-    QVERIFY2(restored, "The original crontab could not be put back.");
+    QVERIFY2(!m_cron || m_cron->stop(), "The original crontab could not be put back.");
 }
 
 void TestClientCron::cronRunsMirefall()
@@ -109,7 +67,7 @@ void TestClientCron::cronRunsMirefall()
     const QByteArray before = readFile(home.database());
 
     // The table as it was, then the test's HOME line, then Candle's lines.
-    const QByteArray original = m_guard->original().value_or(QByteArray());
+    const QByteArray original = m_cron->guard().original().value_or(QByteArray());
     QByteArray table = original;
     if (!table.isEmpty() && !table.endsWith('\n'))
         table += '\n';
@@ -137,17 +95,12 @@ void TestClientCron::cronRunsMirefall()
         folders = contents->folders;
         return folders.at(0)->dateForKey(TheLastTouchedKey) && folders.at(1)->dateForKey(TheLastTouchedKey);
     };
-    QDeadlineTimer deadline(std::chrono::seconds{WaitSeconds});
-    while (!bothChecked() && !deadline.hasExpired()) {
-        if (m_cron && m_cron->state() == QProcess::NotRunning)
-            QFAIL(qPrintable(u"The cron daemon stopped: "_s + QString::fromUtf8(m_cron->readAll())));
-        QThread::msleep(500);
-    }
+    QVERIFY2(m_cron->waitUntil(bothChecked), qPrintable(m_cron->error()));
     // No second run from the next minute: the lines go at once, and the table is as it was.
     status = candle.uninstall();
     QVERIFY2(status.ok(), qPrintable(status.error()));
-    QVERIFY(m_guard->restore());
-    QCOMPARE(CrontabGuard::current().bytes, m_guard->original());
+    QVERIFY(m_cron->guard().restore());
+    QCOMPARE(CrontabGuard::current().bytes, m_cron->guard().original());
     QVERIFY2(readFile(home.database()) != before, "cron did not run Mirefall within two minutes.");
     QVERIFY2(!folders.isEmpty(), "The database written by Mirefall could not be read.");
     const QDateTime checked = QDateTime::currentDateTimeUtc().addSecs(1);

@@ -2,9 +2,9 @@
 
 #include "Folder.h"
 #include "Keys.h"
+#include "TestHome.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -14,7 +14,7 @@ class TestFolder : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
+    TestHome m_home;
     QString m_downloads;
 
     std::shared_ptr<Rule> nameRule(qint64 part, qint64 oppo, const QString &name)
@@ -39,7 +39,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        qputenv("HOME", QFile::encodeName(m_home.path()));
         qputenv("TZ", "UTC");
         m_downloads = m_home.filePath(QStringLiteral("Downloads"));
         QVERIFY(QDir().mkpath(m_downloads));

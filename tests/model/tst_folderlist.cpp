@@ -6,11 +6,11 @@
 #include "KeyedArchiver.h"
 #include "Keys.h"
 #include "Plist.h"
+#include "TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -42,7 +42,7 @@ class TestFolderList : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
+    TestHome m_home;
 
     QString home() const { return m_home.path(); }
     QString dbPath() const
@@ -74,7 +74,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        qputenv("HOME", QFile::encodeName(home()));
         QVERIFY(QDir().mkpath(QFileInfo(dbPath()).path()));
     }
 

@@ -7,9 +7,9 @@
 #include "KeyedArchiver.h"
 #include "Keys.h"
 #include "Plist.h"
+#include "TestHome.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestLegacyDatabase : public QObject
@@ -17,7 +17,7 @@ class TestLegacyDatabase : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
+    TestHome m_home;
     const QString m_resolvable = QStringLiteral("/tmp/tidewick-fixture/Downloads – März");
     Database::Folders m_folders;
     bool m_aliasChanged = false;
@@ -28,7 +28,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        qputenv("HOME", QFile::encodeName(m_home.path()));
         qputenv("TZ", "UTC");
         QVERIFY(QDir().mkpath(m_resolvable));
         const Result<Database::Contents> contents = Database::readFile(fixture(), m_home.path());

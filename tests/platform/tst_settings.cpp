@@ -3,12 +3,12 @@
 
 #include "Plist.h"
 #include "Settings.h"
+#include "TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <limits>
@@ -70,16 +70,13 @@ private slots:
 private:
     QString path() const { return Settings::pathForDomain(Domain); }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestHome> m_home;
 };
 
 void TestSettings::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
+    m_home = std::make_unique<TestHome>();
     QVERIFY(m_home->isValid());
-    qputenv("HOME", QFile::encodeName(m_home->path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home->filePath(QStringLiteral(".config"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home->filePath(QStringLiteral(".local/share"))));
     QCOMPARE(path(), m_home->path() + u"/Library/Preferences/" + Domain + u".plist");
 }
 

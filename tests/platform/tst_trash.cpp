@@ -1,10 +1,10 @@
 // The freedesktop.org home trash, on real files in a temporary home folder.
 
+#include "TestHome.h"
 #include "Trash.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -15,7 +15,7 @@ class TestTrash : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
+    TestHome m_home;
 
     QString makeFile(const QString &relative, const QByteArray &content)
     {
@@ -38,7 +38,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        qputenv("HOME", QFile::encodeName(m_home.path()));
+        // The home trash found from HOME alone, as on a system that sets no XDG folders.
         qunsetenv("XDG_DATA_HOME");
     }
 

@@ -4,11 +4,11 @@
 // schedules read, and small file utilities.
 
 #include "Settings.h"
+#include "TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -28,29 +28,22 @@ inline void registerDefaults(Settings &settings)
     });
 }
 
-// A temporary HOME (and XDG folders) with a settings store in it; nothing touches the real home.
-class TempHome
+// A temporary home (TestHome) with a settings store in it; nothing touches the real home.
+class TempHome : public TestHome
 {
 public:
     TempHome()
     {
-        if (!m_dir.isValid())
+        if (!TestHome::isValid())
             return;
-        qputenv("HOME", QFile::encodeName(m_dir.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral(".config"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral(".local/share"))));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral(".cache"))));
-        m_settings = std::make_unique<Settings>(m_dir.filePath(QStringLiteral("settings.plist")));
+        m_settings = std::make_unique<Settings>(filePath(QStringLiteral("settings.plist")));
         registerDefaults(*m_settings);
     }
 
-    bool isValid() const { return m_dir.isValid() && m_settings; }
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    bool isValid() const { return TestHome::isValid() && m_settings; }
     Settings &settings() { return *m_settings; }
 
 private:
-    QTemporaryDir m_dir;
     std::unique_ptr<Settings> m_settings;
 };
 

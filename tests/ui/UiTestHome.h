@@ -1,34 +1,25 @@
 #pragma once
 
-// A temporary HOME (and XDG folders) with the program's settings store in it, for the user
-// interface tests; nothing touches the real home folder.
+// A temporary home (TestHome) with the program's settings store in it, for the user interface
+// tests; nothing touches the real home folder.
 
 #include "Settings.h"
-
-#include <QFile>
-#include <QTemporaryDir>
+#include "TestHome.h"
 
 #include <memory>
 
-class UiTestHome
+class UiTestHome : public TestHome
 {
 public:
     UiTestHome()
     {
-        if (!m_dir.isValid())
+        if (!TestHome::isValid())
             return;
-        qputenv("HOME", QFile::encodeName(m_dir.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral(".config"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral(".local/share"))));
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral(".cache"))));
-        qputenv("XDG_STATE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral(".local/state"))));
         m_settingsPath = Settings::pathForDomain(QStringLiteral("se.fenlow.tidewick"));
         reopenSettings();
     }
 
-    bool isValid() const { return m_dir.isValid() && m_settings; }
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    bool isValid() const { return TestHome::isValid() && m_settings; }
     QString settingsPath() const { return m_settingsPath; }
     Settings &settings() { return *m_settings; }
 
@@ -48,7 +39,6 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
     QString m_settingsPath;
     std::unique_ptr<Settings> m_settings;
 };

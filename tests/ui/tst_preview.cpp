@@ -3,7 +3,7 @@
 // over real folders: the right items with the right words, nothing on disk or in the caller's
 // record changed, and a run that can be cancelled, replaced and deleted while it works.
 
-#include "../check/CheckFixtures.h"
+#include "CheckFixtures.h"
 #include "FindingsPane.h"
 #include "ItemTableModel.h"
 #include "PreviewModel.h"
