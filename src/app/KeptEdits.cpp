@@ -1,7 +1,8 @@
 #include "KeptEdits.h"
 
 #include "AppPaths.h"
-#include "Trash.h"
+#include "FileOps.h"
+#include "TrashCan.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,10 +21,12 @@ QDateTime keptAt()
     return QFileInfo(AppPaths::keptEditsFile()).lastModified();
 }
 
-Status keep(const Database::Folders &folders)
+Status keep(const Database::Folders &folders, FileOps *ops)
 {
+    FileOps realOps;
+    FileOps &files = ops ? *ops : realOps;
     const QString path = AppPaths::keptEditsFile();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (files.makePath(QFile::encodeName(QFileInfo(path).absolutePath())) != 0)
         return Error{QCoreApplication::translate("KeptEdits", "The folder “%1” cannot be created.")
                          .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()))};
     return Database::writeFile(path, folders);
@@ -37,16 +40,19 @@ Result<Database::Folders> read(const QString &home)
     return std::move(contents->folders);
 }
 
-void discard()
+void discard(FileOps *ops)
 {
+    FileOps realOps;
+    FileOps &files = ops ? *ops : realOps;
     const QString path = AppPaths::keptEditsFile();
-    if (!Trash::moveToTrash(path))
-        QFile::remove(path);
+    if (!TrashCan(files).moveToTrash(path))
+        files.removeFile(QFile::encodeName(path));
 }
 
-void remove()
+void remove(FileOps *ops)
 {
-    QFile::remove(AppPaths::keptEditsFile());
+    FileOps realOps;
+    (ops ? *ops : realOps).removeFile(QFile::encodeName(AppPaths::keptEditsFile()));
 }
 
 } // namespace KeptEdits

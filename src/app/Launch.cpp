@@ -8,10 +8,11 @@
 #include "Importer.h"
 #include "KeptEdits.h"
 #include "Keys.h"
+#include "Mover.h"
 #include "Paths.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
-#include "Trash.h"
+#include "TrashCan.h"
 #include "Values.h"
 
 #include <QDateTime>
@@ -106,7 +107,7 @@ bool Launch::ensureProgramFolder()
         return true;
     // Unlike the platform the program came from, a fresh home folder has no
     // "Library/Application Support" yet, so the parents are made too. A file in the way still fails.
-    if (QDir().mkpath(folder) && QFileInfo(folder).isDir())
+    if (files().makePath(QFile::encodeName(folder)) == 0 && QFileInfo(folder).isDir())
         return true;
     alert(tr("Unable to create Tidewick folder."),
           tr("Please check your \"Application Support\" folder inside your \"Library\" folder."), tr("Quit"),
@@ -176,8 +177,9 @@ bool Launch::writeDatabase(QList<Notice> *notices)
     const QString database = Paths::databaseFile();
     bool created = false;
     if (!QFileInfo::exists(database)) {
-        QFile file(database);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        // Made empty first, with the permissions any new file gets, so that a failed write
+        // below knows the file is its own to take back.
+        if (files().writeNewFile(QFile::encodeName(database), {}, false, 0666) != 0) {
             notices->append({tr("Unable to save the folder settings."),
                              tr("Cannot create the file '%1'.").arg(QDir::toNativeSeparators(database)),
                              tr("Don't save"), 0});
@@ -207,7 +209,7 @@ bool Launch::writeDatabase(QList<Notice> *notices)
     if (!written) {
         // Leave no empty file behind: the next launch would take it for a damaged database.
         if (created)
-            QFile::remove(database);
+            files().removeFile(QFile::encodeName(database));
         notices->append({tr("Unable to save the folder settings."), written.error(), std::nullopt, 0});
         return false;
     }
@@ -231,12 +233,13 @@ std::optional<Launch::Notice> Launch::keepUnreadableDatabaseAside(const QString 
     if (!QFileInfo::exists(database))
         return std::nullopt;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString name = QFileInfo(database).fileName() + QStringLiteral(".unreadable-") + stamp;
+    const QByteArray name =
+        QFile::encodeName(QFileInfo(database).fileName() + QStringLiteral(".unreadable-") + stamp);
     const QString folder = QFileInfo(database).absolutePath();
     int error = 0;
     for (int n = 1; n < 1000; ++n) {
-        const QString candidate = folder + u'/' + Trash::numberedName(name, n);
-        error = Trash::renameNoReplace(database, candidate);
+        const QString candidate = folder + u'/' + QFile::decodeName(Mover::numberedName(name, n));
+        error = files().renameNoReplace(QFile::encodeName(database), QFile::encodeName(candidate));
         if (error == 0) {
             m_keptAsidePath = candidate;
             return std::nullopt;
@@ -272,8 +275,8 @@ void Launch::importPreviousVersion()
         return;
     // As if the import had been declined: whatever the importer left is no database to load (it
     // did not exist before), and the question comes again at the next launch.
-    QFile::remove(Paths::databaseFile());
-    QFile::remove(AppPaths::importMarker());
+    files().removeFile(QFile::encodeName(Paths::databaseFile()));
+    files().removeFile(QFile::encodeName(AppPaths::importMarker()));
     alert(tr("The previous folder settings were not imported."),
           report.reason + u' ' +
               tr("Tidewick goes on without them and offers the import again at the next launch."),
@@ -290,7 +293,7 @@ void Launch::removePreviousSettings()
                              tr("Remove"), Bert::AlertCancelButtonTitle(), 0, QStringLiteral("cave"));
     // A failed move is not reported: the question simply comes again at the next launch.
     if (answer == 1 && !m_abandoned)
-        Trash::moveToTrash(previous);
+        TrashCan(files()).moveToTrash(previous);
 }
 
 void Launch::loadDatabase()
@@ -349,7 +352,7 @@ void Launch::offerKeptEdits()
     const QString when = QLocale().toString(KeptEdits::keptAt(), QLocale::ShortFormat);
     Result<Database::Folders> kept = KeptEdits::read(Paths::home());
     if (!kept) {
-        KeptEdits::discard();
+        KeptEdits::discard(&files());
         alert(tr("Unsaved changes from the last session could not be restored."),
               kept.error() + u"\n\n" + tr("The file that held them was moved to the Trash."), std::nullopt,
               std::nullopt, KeptEditsHelp);
@@ -370,8 +373,8 @@ void Launch::offerKeptEdits()
         FolderMerge::keepClientFindings(*kept, m_folders.folderList());
         // The snapshot stays that of the database, so the restored list counts as unsaved.
         m_folders.setFolderList(std::move(*kept));
-        KeptEdits::remove();
+        KeptEdits::remove(&files());
     } else {
-        KeptEdits::discard();
+        KeptEdits::discard(&files());
     }
 }

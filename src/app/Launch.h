@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatabaseLock.h"
+#include "FileOps.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -30,7 +31,8 @@ class Settings;
 // undone. Alerts are shown after the lock is given back, so a check never waits for the user.
 //
 // It decides and asks through Bert; it shows nothing itself, so tests drive it with scripted
-// answers.
+// answers. Its file work (the program folder, the database file, keeping a file aside, the Trash)
+// goes through FileOps, so tests can make any step of it fail.
 class Launch
 {
     Q_DECLARE_TR_FUNCTIONS(Launch)
@@ -60,6 +62,8 @@ public:
     // Asks the application to quit (through the whole quit sequence) when the program folder
     // cannot be made. The program may keep running if the user cancels.
     void setTerminate(std::function<void()> terminate) { m_terminate = std::move(terminate); }
+    // The file-system calls to use instead of the real ones (the caller keeps them alive).
+    void setFileOps(FileOps *ops) { m_fileOps = ops; }
 
     // Stops what is left of the launch: the program ends while an alert of it was waiting.
     void abandon() { m_abandoned = true; }
@@ -108,6 +112,7 @@ private:
     std::optional<Notice> keepUnreadableDatabaseAside(const QString &database);
     int alert(const QString &message, const QString &info, const std::optional<QString> &ok,
               const std::optional<QString> &cancel, int help, const QString &key = {});
+    FileOps &files() { return m_fileOps ? *m_fileOps : m_realFileOps; }
 
     Settings &m_settings;
     FolderList &m_folders;
@@ -119,6 +124,8 @@ private:
     std::chrono::milliseconds m_importPoll;
     std::chrono::milliseconds m_lockWait = DefaultLockWait;
     std::function<void()> m_terminate;
+    FileOps m_realFileOps;
+    FileOps *m_fileOps = nullptr;
     bool m_abandoned = false;
     bool m_databaseUnreadable = false;
     QString m_keptAsidePath;

@@ -117,66 +117,56 @@ Status Scanner::scan(const QByteArray &root, const Settings &settings,
     FileId folderId{rootStat.device, rootStat.inode};
     qint64 seen = 0;
     for (;;) {
-        DIR *dir = ::fdopendir(fd);
-        if (!dir) {
-            report(QStringLiteral("The folder %1 cannot be read (%2); it was left alone.")
-                       .arg(LogText::quoted(folderPath), LogText::systemError(errno)));
-            ::close(fd);
-        }
-        while (dir) {
-            errno = 0;
-            const struct dirent *entry = ::readdir(dir);
-            if (!entry) {
-                if (errno != 0)
-                    report(QStringLiteral("The folder %1 could not be read to the end (%2).")
-                               .arg(LogText::quoted(folderPath), LogText::systemError(errno)));
-                break;
-            }
-            // Hidden names, and with them "." and "..", are left alone.
-            if (entry->d_name[0] == '.')
-                continue;
+        const auto take = [&](const FileOps::FolderEntry &entry) {
+            // Hidden names are left alone.
+            if (entry.name[0] == '.')
+                return true;
             if (shouldStop && (++seen % 1024) == 0 && shouldStop())
-                break;
+                return false;
             // Sockets, devices and pipes are known from the listing already, without a stat.
-            if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_REG && entry->d_type != DT_DIR &&
-                entry->d_type != DT_LNK)
-                continue;
+            if (entry.type != DT_UNKNOWN && entry.type != DT_REG && entry.type != DT_DIR &&
+                entry.type != DT_LNK)
+                return true;
 
             Entry item;
-            const QByteArray name =
-                QByteArray::fromRawData(entry->d_name, qsizetype(std::strlen(entry->d_name)));
+            const QByteArray name = QByteArray::fromRawData(entry.name, qsizetype(std::strlen(entry.name)));
             item.path = joined(folderPath, name);
             item.nameStart = item.path.size() - name.size();
             item.folder = folderId;
-            if (const int error = m_ops.statAt(::dirfd(dir), name, &item.stat)) {
+            if (const int error = m_ops.statAt(entry.folderFd, name, &item.stat)) {
                 report(error == ENOENT ? QStringLiteral("%1 vanished while its folder was being listed.")
                                              .arg(LogText::quoted(item.path))
                                        : QStringLiteral("%1 cannot be read (%2); it was left alone.")
                                              .arg(LogText::quoted(item.path), LogText::systemError(error)));
-                continue;
+                return true;
             }
             const FileStat &st = item.stat;
             if (!st.isFile() && !st.isDirectory() && !st.isLink())
-                continue;
+                return true;
             if (isOtherMount(item)) {
                 report(QStringLiteral("%1 is another volume mounted inside the folder; it was left alone.")
                            .arg(LogText::quoted(item.path)));
-                continue;
+                return true;
             }
             const FileId id{st.device, st.inode};
             if (st.isDirectory() && settings.deep) {
                 if (!settings.neverEnter.contains(id))
                     pending.push_back({std::move(item.path), id});
-                continue;
+                return true;
             }
             if (settings.neverItems.contains(id))
-                continue;
+                return true;
             item.partialDownload = isPartialDownload(QByteArray::fromRawData(
                 item.path.constData() + item.nameStart, item.path.size() - item.nameStart));
             found(item);
-        }
-        if (dir)
-            ::closedir(dir);
+            return true;
+        };
+        bool begun = false;
+        if (const int error = m_ops.listFolder(fd, take, &begun))
+            report((begun ? QStringLiteral("The folder %1 could not be read to the end (%2).")
+                          : QStringLiteral("The folder %1 cannot be read (%2); it was left alone."))
+                       .arg(LogText::quoted(folderPath), LogText::systemError(error)));
+        ::close(fd);
         if (shouldStop && shouldStop())
             return {};
 

@@ -6,7 +6,7 @@
 #include "Keys.h"
 #include "Paths.h"
 #include "Texts.h"
-#include "Trash.h"
+#include "TrashCan.h"
 #include "Values.h"
 
 #include <QLocale>
@@ -51,7 +51,8 @@ std::shared_ptr<Folder> Folder::withPath(const QString &path, const QString &hom
 
 QString Folder::trash()
 {
-    return Trash::homeTrash();
+    FileOps ops;
+    return TrashCan(ops).homeTrash();
 }
 
 QString Folder::path() const

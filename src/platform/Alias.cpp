@@ -1,6 +1,7 @@
 #include "Alias.h"
 
 #include "BinaryPlist.h"
+#include "FileOps.h"
 #include "PlistValue.h"
 
 #include <QDir>
@@ -9,12 +10,12 @@
 #include <QFileInfo>
 #include <QtEndian>
 
-#include <cstring>
 #include <deque>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Alias {
 namespace {
@@ -92,36 +93,42 @@ QString searchBelow(const QString &start, const Identity &wanted, const SearchLi
     const std::optional<Identity> root = directoryIdentity(start);
     if (!root || root->device != wanted.device)
         return {};
+    FileOps ops;
     std::deque<std::pair<QString, int>> queue;
     queue.emplace_back(start, 0);
     while (!queue.empty()) {
-        auto [dir, depth] = queue.front();
+        const QString dir = queue.front().first;
+        const int depth = queue.front().second;
         queue.pop_front();
-        DIR *handle = ::opendir(QFile::encodeName(dir).constData());
-        if (!handle)
+        int fd = -1;
+        if (ops.openFolder(AT_FDCWD, QFile::encodeName(dir), false, &fd) != 0)
             continue;
-        while (struct dirent *entry = ::readdir(handle)) {
+        bool exhausted = false;
+        QString found;
+        ops.listFolder(fd, [&](const FileOps::FolderEntry &entry) {
             if (++entriesSeen > limits.maxEntries || clock.elapsed() > limits.time.count()) {
-                ::closedir(handle);
-                return {};
+                exhausted = true;
+                return false;
             }
-            const char *name = entry->d_name;
-            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-                continue;
-            if (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN)
-                continue;
-            const QString child = dir + u'/' + QFile::decodeName(name);
+            if (entry.type != DT_DIR && entry.type != DT_UNKNOWN)
+                return true;
+            const QString child = dir + u'/' + QFile::decodeName(entry.name);
             const std::optional<Identity> id = directoryIdentity(child, LastLink::DoNotFollow);
             if (!id || id->device != wanted.device)
-                continue;
+                return true;
             if (id->sameAs(wanted)) {
-                ::closedir(handle);
-                return child;
+                found = child;
+                return false;
             }
             if (depth + 1 < limits.depth)
                 queue.emplace_back(child, depth + 1);
-        }
-        ::closedir(handle);
+            return true;
+        });
+        ::close(fd);
+        if (exhausted)
+            return {};
+        if (!found.isEmpty())
+            return found;
     }
     return {};
 }

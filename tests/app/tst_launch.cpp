@@ -1,10 +1,12 @@
 // Loading and saving at launch: the program folder, the import of the previous version, the
 // removal of its file, reading the database, the destination check, the moved-application check
-// and the edits kept from the last session -- driven with scripted alerts in a temporary home.
+// and the edits kept from the last session -- driven with scripted alerts in a temporary home,
+// with single file-system steps made to fail.
 
 #include "AppPaths.h"
 #include "AppTestSupport.h"
 #include "Bert.h"
+#include "FileFixtures.h"
 #include "FolderList.h"
 #include "KeptEdits.h"
 #include "Launch.h"
@@ -58,6 +60,8 @@ private slots:
     void movedApplication();
     void keptEdits_data();
     void keptEdits();
+    void fileFaultsAreReportedAndLoseNothing_data();
+    void fileFaultsAreReportedAndLoseNothing();
 
 private:
     void writePreviousSettings() const;
@@ -503,6 +507,101 @@ void TestLaunch::keptEdits()
         QVERIFY(!m_folders->modified());
         QVERIFY(QFileInfo::exists(m_home->filePath(u".local/share/Trash/files/Tidewick.unsaved"_s)));
     }
+}
+
+void TestLaunch::fileFaultsAreReportedAndLoseNothing_data()
+{
+    using Fixtures::HookedOps;
+    QTest::addColumn<QString>("work"); // "save", "save over an unreadable file" or "keep edits"
+    QTest::addColumn<int>("step");     // the step that fails, on a path ending in failing
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QString>("report"); // the alert's message, or the start of the error
+    QTest::addColumn<QString>("detail"); // a part of the alert's information, or of the error
+    const QString unableToSave = u"Unable to save the folder settings."_s;
+    QTest::newRow("making the program folder")
+        << u"save"_s << int(HookedOps::MakeFolder) << EACCES << u"/Tidewick"_s
+        << u"Unable to create Tidewick folder."_s << u"\"Application Support\""_s;
+    QTest::newRow("making the database file")
+        << u"save"_s << int(HookedOps::WriteNewFile) << ENOSPC << u"/Tidewick.data"_s << unableToSave
+        << u"Cannot create the file"_s;
+    QTest::newRow("keeping the unreadable file aside")
+        << u"save over an unreadable file"_s << int(HookedOps::Rename) << EACCES << u"/Tidewick.data"_s
+        << unableToSave << u"could not be kept aside"_s;
+    QTest::newRow("making the folder for kept edits")
+        << u"keep edits"_s << int(HookedOps::MakeFolder) << EROFS << u"/Tidewick"_s << u"The folder"_s
+        << u"cannot be created"_s;
+}
+
+void TestLaunch::fileFaultsAreReportedAndLoseNothing()
+{
+    using Fixtures::HookedOps;
+    QFETCH(QString, work);
+    QFETCH(int, step);
+    QFETCH(int, error);
+    QFETCH(QString, failing);
+    QFETCH(QString, report);
+    QFETCH(QString, detail);
+    const QByteArray damaged = "bplist00 this is not a keyed archive";
+    if (work == u"save over an unreadable file"_s) {
+        QVERIFY(writeBytes(Paths::databaseFile(), damaged));
+        m_launch->readDB();
+        QVERIFY(m_launch->databaseWasUnreadable());
+        m_alerts->clear();
+    }
+    HookedOps ops;
+    bool failed = false;
+    ops.hook = [&](HookedOps::Step s, const QByteArray &path, const QByteArray &) {
+        const bool fail = s == HookedOps::Step(step) && path.endsWith(QFile::encodeName(failing));
+        failed = failed || fail;
+        return fail ? error : 0;
+    };
+    m_launch->setFileOps(&ops);
+    const Database::Folders edits{makeFolder(*m_home, u"Downloads"_s), makeFolder(*m_home, u"Desktop"_s)};
+    for (const std::shared_ptr<Folder> &folder : edits)
+        m_folders->insertObjectInFolderListAtIndex(folder, m_folders->countOfFolderList());
+
+    if (work == u"keep edits"_s) {
+        const Status kept = KeptEdits::keep(edits, &ops);
+        QVERIFY(failed);
+        QVERIFY(!kept.ok());
+        QVERIFY2(kept.error().startsWith(report) && kept.error().contains(detail), qPrintable(kept.error()));
+        QVERIFY(!KeptEdits::exist());
+        // Once the fault is gone, the same edits are kept whole.
+        ops.hook = {};
+        QVERIFY(KeptEdits::keep(edits, &ops).ok());
+        const Result<Database::Folders> read = KeptEdits::read(m_home->path());
+        QVERIFY2(read.ok(), qPrintable(read.error()));
+        QCOMPARE(read->size(), 2);
+        return;
+    }
+
+    QVERIFY(!m_launch->save(true));
+    QVERIFY(failed);
+    QVERIFY(!m_alerts->shown().isEmpty());
+    const AlertRequest &told = m_alerts->shown().constFirst();
+    QCOMPARE(told.message, report);
+    QVERIFY2(told.info.contains(detail), qPrintable(told.info));
+    // Nothing lost: the list is still there to be saved, and the file on the disk is as it was.
+    QVERIFY(m_folders->modified());
+    QCOMPARE(m_folders->countOfFolderList(), 2);
+    if (work == u"save over an unreadable file"_s) {
+        QCOMPARE(readBytes(Paths::databaseFile()), damaged);
+        QVERIFY(m_launch->keptAsidePath().isEmpty());
+    } else {
+        QVERIFY(!QFileInfo::exists(Paths::databaseFile()));
+    }
+
+    // Once the fault is gone, the same save goes through.
+    ops.hook = {};
+    m_alerts->clear();
+    QVERIFY(m_launch->save(true));
+    QVERIFY(!m_folders->modified());
+    const Result<Database::Contents> stored = Database::readFile(Paths::databaseFile(), m_home->path());
+    QVERIFY2(stored.ok(), qPrintable(stored.error()));
+    QCOMPARE(stored->folders.size(), 2);
+    if (work == u"save over an unreadable file"_s)
+        QCOMPARE(readBytes(m_launch->keptAsidePath()), damaged);
 }
 
 QTEST_GUILESS_MAIN(TestLaunch)

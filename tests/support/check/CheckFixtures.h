@@ -6,9 +6,9 @@
 // machine allows one. The suites that run whole checks build on CheckSuite.
 
 #include "Database.h"
+#include "FileFixtures.h"
 #include "FileOps.h"
 #include "Folder.h"
-#include "HookedOps.h"
 #include "Keys.h"
 #include "Rule.h"
 #include "TestFiles.h"
@@ -28,12 +28,6 @@
 #include <unistd.h>
 
 namespace Fixtures {
-
-using ::TmpfsMount;
-using TestFiles::makeFile;
-using TestFiles::readAll;
-using TestFiles::setModified;
-using TestFiles::snapshot;
 
 std::shared_ptr<Rule> ageRule(double value, int unit);
 std::shared_ptr<Rule> nameRule(const QString &text, int part = 0, bool invert = false);

@@ -3,6 +3,7 @@
 #include "FileOps.h"
 #include "FileStat.h"
 #include "Mover.h"
+#include "Result.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -25,11 +26,15 @@
 // The name in the trash is claimed by creating info/<name>.trashinfo exclusively before the item
 // is renamed to files/<name>, so two programs trashing at once never take the same name and
 // nothing in the trash is overwritten.
+//
+// The checking engine's actions and the application's own files (edits it kept, the previous
+// version's settings) go to the Trash the same way.
 class TrashCan
 {
 public:
-    // homeTrash is the home trash's path (made when first needed).
-    TrashCan(FileOps &ops, const QString &homeTrash);
+    // homeTrash is the home trash's path (made when first needed); the environment's default
+    // when none is given.
+    explicit TrashCan(FileOps &ops, const QString &homeTrash = {});
 
     struct Trashed
     {
@@ -44,9 +49,21 @@ public:
     // Moves the item into its trash. On failure error is set and the item is where it was.
     Trashed moveToTrash(const QByteArray &path, const FileStat &st, const QDateTime &when, int *error,
                         QString *message);
+    // The same for an item named by the application (made absolute; a link is moved, never
+    // followed), as it is now. Answers the item's path inside the trash.
+    Result<QString> moveToTrash(const QString &path, const QDateTime &when = QDateTime::currentDateTime());
+
+    // The home trash, made (with files/ and info/, private to the user) when it is missing. Empty
+    // when it cannot be made.
+    QString homeTrash();
 
     // The home trash's path; the environment's default when none is given.
     static QString defaultHomeTrash();
+
+    // The .trashinfo text for an item that came from originalPath (native bytes: absolute, or
+    // relative to the top folder of a volume's trash): Path= percent-encoded like a URL's path, so
+    // any name survives, DeletionDate= in local time without a zone.
+    static QByteArray trashInfo(const QByteArray &originalPath, const QDateTime &when);
 
 private:
     struct Place

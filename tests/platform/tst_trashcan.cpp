@@ -1,12 +1,13 @@
 // The freedesktop.org Trash on real files: the home trash with .trashinfo files and free names,
-// the per-volume trash folders at a mount's top folder with relative paths, and the fallback to
-// copying into the home trash.
+// the per-volume trash folders at a mount's top folder with relative paths, the fallback to
+// copying into the home trash, and the application's own files named by a path.
 
-#include "CheckFixtures.h"
+#include "FileFixtures.h"
 #include "TestHome.h"
 #include "TrashCan.h"
 
 #include <QTest>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 using Fixtures::HookedOps;
@@ -172,6 +173,81 @@ private slots:
         QVERIFY(!message.isEmpty());
         QVERIFY(trashed.path.isEmpty());
         QCOMPARE(Fixtures::readAll(item), QByteArray("keep"));
+    }
+
+    void trashInfoIsPercentEncodedLocalTime()
+    {
+        const QDateTime when(QDate(2026, 12, 7), QTime(9, 5, 3), Qt::LocalTime);
+        QCOMPARE(
+            TrashCan::trashInfo(QFile::encodeName(u"/home/ä b/100%.txt"_s), when),
+            QByteArray("[Trash Info]\nPath=/home/%C3%A4%20b/100%25.txt\nDeletionDate=2026-12-07T09:05:03\n"));
+    }
+
+    void applicationFilesMoveIntoTheHomeTrashWithoutOverwriting()
+    {
+        FileOps ops;
+        TrashCan can(ops);
+        const QString trash = can.homeTrash();
+        QCOMPARE(trash, m_home.filePath(u".local/share/Trash"_s));
+        QCOMPARE(QFile::permissions(trash) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+        const QString first = Fixtures::makeFile(m_home.filePath(u"Desktop/report \"final\".txt"_s), "one");
+        const QString second =
+            Fixtures::makeFile(m_home.filePath(u"Documents/report \"final\".txt"_s), "two");
+        const Result<QString> a = can.moveToTrash(first);
+        QVERIFY2(a.ok(), qPrintable(a.error()));
+        const Result<QString> b = can.moveToTrash(second);
+        QVERIFY2(b.ok(), qPrintable(b.error()));
+        QCOMPARE(*a, trash + u"/files/report \"final\".txt"_s);
+        QCOMPARE(*b, trash + u"/files/report \"final\" 2.txt"_s);
+        QCOMPARE(Fixtures::readAll(*a), QByteArray("one"));
+        QCOMPARE(Fixtures::readAll(*b), QByteArray("two"));
+        QVERIFY(!QFile::exists(first) && !QFile::exists(second));
+        const QByteArray info = Fixtures::readAll(trash + u"/info/report \"final\" 2.txt.trashinfo"_s);
+        QVERIFY2(info.contains(QByteArray("Path=" + QUrl::toPercentEncoding(second, "/") + "\n")),
+                 info.constData());
+    }
+
+    void anOrphanInFilesIsNeverReplaced()
+    {
+        FileOps ops;
+        TrashCan can(ops);
+        const QString trash = can.homeTrash();
+        // An item in files/ without its .trashinfo (left by a crash): its name is not free.
+        const QString orphan = Fixtures::makeFile(trash + u"/files/notes.md"_s, "orphan");
+        const QString path = Fixtures::makeFile(m_home.filePath(u"notes.md"_s), "new");
+        const Result<QString> moved = can.moveToTrash(path);
+        QVERIFY(moved.ok());
+        QCOMPARE(*moved, trash + u"/files/notes 2.md"_s);
+        QCOMPARE(Fixtures::readAll(orphan), QByteArray("orphan"));
+        QVERIFY(!QFile::exists(trash + u"/info/notes.md.trashinfo"_s));
+    }
+
+    void linksAndFoldersMoveAsThemselves()
+    {
+        FileOps ops;
+        TrashCan can(ops);
+        const QString target = Fixtures::makeFile(m_home.filePath(u"target.txt"_s), "target");
+        const QString link = m_home.filePath(u"link"_s);
+        QVERIFY(QFile::link(target, link));
+        const Result<QString> moved = can.moveToTrash(link);
+        QVERIFY(moved.ok());
+        QVERIFY(QFileInfo(*moved).isSymLink());
+        QCOMPARE(Fixtures::readAll(target), QByteArray("target"));
+
+        const QString folder = m_home.filePath(u"Old Folder"_s);
+        QVERIFY(QDir().mkpath(folder + u"/inner"_s));
+        const Result<QString> dir = can.moveToTrash(folder);
+        QVERIFY(dir.ok());
+        QVERIFY(QFileInfo(*dir + u"/inner"_s).isDir());
+    }
+
+    void missingItemsAreAnError()
+    {
+        FileOps ops;
+        const Result<QString> moved = TrashCan(ops).moveToTrash(m_home.filePath(u"nothing here"_s));
+        QVERIFY(!moved.ok());
+        QVERIFY(moved.error().contains(u"nothing here"_s));
     }
 };
 

@@ -5,9 +5,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstring>
 
-#include <dirent.h>
 #include <unistd.h>
 
 namespace {
@@ -164,18 +162,15 @@ int Mover::copyTree(const QByteArray &from, const QByteArray &to, const FileStat
     int fd = -1;
     if (const int error = m_ops.openFolder(AT_FDCWD, from, true, &fd))
         return error;
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        const int error = errno;
-        ::close(fd);
-        return error;
-    }
     std::vector<QByteArray> names;
-    while (const struct dirent *entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.emplace_back(entry->d_name);
-    }
-    ::closedir(dir);
+    const int listed = m_ops.listFolder(fd, [&](const FileOps::FolderEntry &entry) {
+        names.emplace_back(entry.name);
+        return true;
+    });
+    ::close(fd);
+    // A folder that cannot be read to the end is not carried across in part.
+    if (listed != 0)
+        return listed;
     for (const QByteArray &name : names) {
         const QByteArray child = joined(from, name);
         FileStat childStat;

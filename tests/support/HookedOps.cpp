@@ -1,5 +1,7 @@
 #include "HookedOps.h"
 
+#include <unistd.h>
+
 namespace Fixtures {
 
 int HookedOps::statAt(int fd, const QByteArray &name, FileStat *out)
@@ -52,9 +54,9 @@ int HookedOps::verifyCopy(const QByteArray &from, const QByteArray &to, const Fi
     return before(Verify, from, to) ? m_error : FileOps::verifyCopy(from, to, original);
 }
 
-int HookedOps::writeNewFile(const QByteArray &path, const QByteArray &content, bool flush)
+int HookedOps::writeNewFile(const QByteArray &path, const QByteArray &content, bool flush, quint32 mode)
 {
-    return before(WriteNewFile, path) ? m_error : FileOps::writeNewFile(path, content, flush);
+    return before(WriteNewFile, path) ? m_error : FileOps::writeNewFile(path, content, flush, mode);
 }
 
 int HookedOps::syncFolder(const QByteArray &path)
@@ -65,6 +67,15 @@ int HookedOps::syncFolder(const QByteArray &path)
 int HookedOps::removeTree(const QByteArray &path)
 {
     return before(RemoveTree, path) ? m_error : FileOps::removeTree(path);
+}
+
+int HookedOps::listFolder(int fd, const std::function<bool(const FolderEntry &)> &each, bool *begun)
+{
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    QByteArray path(4096, Qt::Uninitialized);
+    const ssize_t n = ::readlink(link.constData(), path.data(), size_t(path.size()));
+    path.resize(n > 0 ? n : 0);
+    return before(ListFolder, path) ? m_error : FileOps::listFolder(fd, each, begun);
 }
 
 bool HookedOps::before(Step step, const QByteArray &a, const QByteArray &b)

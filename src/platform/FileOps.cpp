@@ -144,7 +144,7 @@ struct MountOf
     quint64 mountId = 0;
 };
 
-int removeTreeAt(int parentFd, const char *name, const MountOf &mount)
+int removeTreeAt(FileOps &ops, int parentFd, const char *name, const MountOf &mount)
 {
     struct statx st = {};
     if (::statx(parentFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MNT_ID, &st) != 0)
@@ -159,25 +159,19 @@ int removeTreeAt(int parentFd, const char *name, const MountOf &mount)
     const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        const int error = errno;
-        ::close(fd);
-        return error;
-    }
-    // Names first, removal after: removing while reading may make readdir skip entries.
+    // Names first, removal after: removing while reading may make the listing skip entries. The
+    // removal is one step of its own, so the real listing is used, not one a test replaced.
     std::vector<QByteArray> names;
-    while (const struct dirent *entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.emplace_back(entry->d_name);
-    }
-    int result = 0;
+    int result = ops.FileOps::listFolder(fd, [&](const FileOps::FolderEntry &entry) {
+        names.emplace_back(entry.name);
+        return true;
+    });
     for (const QByteArray &child : names) {
-        const int error = removeTreeAt(::dirfd(dir), child.constData(), mount);
+        const int error = removeTreeAt(ops, fd, child.constData(), mount);
         if (error != 0 && result == 0)
             result = error;
     }
-    ::closedir(dir);
+    ::close(fd);
     if (result != 0)
         return result;
     return ::unlinkat(parentFd, name, AT_REMOVEDIR) == 0 ? 0 : errno;
@@ -213,6 +207,42 @@ int FileOps::openFolder(int parentFd, const QByteArray &name, bool noFollow, int
     return 0;
 }
 
+int FileOps::listFolder(int folderFd, const std::function<bool(const FolderEntry &)> &each, bool *begun)
+{
+    if (begun)
+        *begun = false;
+    // The stream takes over the descriptor it reads from: a duplicate, so that the caller's stays
+    // open for calls relative to the folder.
+    const int fd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return errno;
+    DIR *dir = ::fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    // The duplicate shares the caller's position in the folder.
+    ::rewinddir(dir);
+    if (begun)
+        *begun = true;
+    int result = 0;
+    for (;;) {
+        errno = 0;
+        const struct dirent *entry = ::readdir(dir);
+        if (!entry) {
+            result = errno;
+            break;
+        }
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        if (!each(FolderEntry{folderFd, entry->d_name, entry->d_type}))
+            break;
+    }
+    ::closedir(dir);
+    return result;
+}
+
 int FileOps::renameNoReplace(const QByteArray &from, const QByteArray &to)
 {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
@@ -242,6 +272,25 @@ int FileOps::renameNoReplace(const QByteArray &from, const QByteArray &to)
 int FileOps::makeFolder(const QByteArray &path, quint32 mode)
 {
     return ::mkdir(path.constData(), mode_t(mode)) == 0 ? 0 : errno;
+}
+
+int FileOps::makePath(const QByteArray &path, quint32 mode)
+{
+    QByteArray folder = path;
+    while (folder.size() > 1 && folder.endsWith('/'))
+        folder.chop(1);
+    FileStat st;
+    if (statFollowing(folder, &st) == 0)
+        return st.isDirectory() ? 0 : ENOTDIR;
+    const qsizetype slash = folder.lastIndexOf('/');
+    if (slash > 0) {
+        if (const int error = makePath(folder.left(slash), mode))
+            return error;
+    }
+    const int error = makeFolder(folder, mode);
+    if (error == EEXIST && statFollowing(folder, &st) == 0 && st.isDirectory())
+        return 0; // made by somebody else meanwhile
+    return error;
 }
 
 int FileOps::removeFile(const QByteArray &path)
@@ -370,9 +419,9 @@ int FileOps::copyFolderAttributes(const FileStat &original, const QByteArray &to
     return ::utimensat(AT_FDCWD, to.constData(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
 
-int FileOps::writeNewFile(const QByteArray &path, const QByteArray &content, bool flush)
+int FileOps::writeNewFile(const QByteArray &path, const QByteArray &content, bool flush, quint32 mode)
 {
-    Fd fd(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    Fd fd(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_t(mode)));
     if (fd.get() < 0)
         return errno;
     int error = writeAll(fd.get(), content.constData(), size_t(content.size()));
@@ -404,6 +453,6 @@ int FileOps::removeTree(const QByteArray &path)
     struct statx above = {};
     if (::statx(AT_FDCWD, parent.constData(), AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MNT_ID, &above) != 0)
         return errno;
-    return removeTreeAt(AT_FDCWD, path.constData(),
+    return removeTreeAt(*this, AT_FDCWD, path.constData(),
                         MountOf{makedev(st.stx_dev_major, st.stx_dev_minor), mountIdOf(above)});
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <climits>
@@ -31,15 +32,6 @@ QByteArray canonical(const QByteArray &path)
     return ::realpath(path.constData(), buffer) ? QByteArray(buffer) : QByteArray();
 }
 
-// The .trashinfo text: Path= percent-encoded like a URL's path (of the native bytes, so any name
-// survives), DeletionDate= in local time without a zone.
-QByteArray trashInfo(const QByteArray &originalPath, const QDateTime &when)
-{
-    return "[Trash Info]\nPath=" + originalPath.toPercentEncoding("/") +
-           "\nDeletionDate=" + when.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
-           '\n';
-}
-
 } // namespace
 
 TrashCan::TrashCan(FileOps &ops, const QString &homeTrash)
@@ -57,6 +49,18 @@ QString TrashCan::defaultHomeTrash()
            QStringLiteral("/.local/share/Trash");
 }
 
+QByteArray TrashCan::trashInfo(const QByteArray &originalPath, const QDateTime &when)
+{
+    return "[Trash Info]\nPath=" + originalPath.toPercentEncoding("/") +
+           "\nDeletionDate=" + when.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() +
+           '\n';
+}
+
+QString TrashCan::homeTrash()
+{
+    return makeTrashFolder(m_homeTrash) ? QFile::decodeName(m_homeTrash) : QString();
+}
+
 QByteArray TrashCan::trashFolderFor(const QByteArray &path, const FileStat &st)
 {
     QString why;
@@ -69,7 +73,7 @@ bool TrashCan::makeTrashFolder(const QByteArray &folder)
         return true;
     for (const QByteArray &dir : {folder, QByteArray(folder + "/files"), QByteArray(folder + "/info")}) {
         int error = m_ops.makeFolder(dir, 0700);
-        if (error == ENOENT && dir == folder && QDir().mkpath(QFile::decodeName(parentOf(folder))))
+        if (error == ENOENT && dir == folder && m_ops.makePath(parentOf(folder)) == 0)
             error = m_ops.makeFolder(dir, 0700);
         if (error != 0 && error != EEXIST)
             return false;
@@ -173,4 +177,19 @@ TrashCan::Trashed TrashCan::moveToTrash(const QByteArray &path, const FileStat &
     trashed.infoPath = claimed;
     trashed.placed = outcome.placed;
     return trashed;
+}
+
+Result<QString> TrashCan::moveToTrash(const QString &path, const QDateTime &when)
+{
+    const QByteArray source = QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    FileStat st;
+    int error = m_ops.stat(source, &st);
+    QString why;
+    if (error == 0) {
+        const Trashed trashed = moveToTrash(source, st, when, &error, &why);
+        if (error == 0)
+            return QFile::decodeName(trashed.path);
+    }
+    return Error{QStringLiteral("%1 cannot be moved to the Trash: %2.")
+                     .arg(LogText::quoted(source), why.isEmpty() ? LogText::systemError(error) : why)};
 }

@@ -4,11 +4,14 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 #include <fcntl.h>
 
-// The file-system calls the checking engine makes, one virtual function each, so that tests can
-// make any single step fail (a rename that answers EXDEV, a full disk while copying, a file that
-// appears just before a move) and see that nothing is lost. The real calls are the defaults.
+// The file-system calls of the checking engine and of the application's own files, one virtual
+// function each, so that tests can make any single step fail (a rename that answers EXDEV, a full
+// disk while copying, a file that appears just before a move) and see that nothing is lost. The
+// real calls are the defaults.
 //
 // Paths are native (the bytes the kernel knows), not QStrings: a name that is not valid UTF-8 is
 // still acted on exactly. Every call answers 0 or an errno value.
@@ -27,12 +30,31 @@ public:
     // Opens a folder for listing. With noFollow a link in the last component is refused.
     virtual int openFolder(int parentFd, const QByteArray &name, bool noFollow, int *fdOut);
 
+    // One entry of a folder being listed.
+    struct FolderEntry
+    {
+        int folderFd;       // the folder being listed, for calls relative to it
+        const char *name;   // the native name, valid during the call only
+        unsigned char type; // DT_REG, DT_DIR, DT_LNK, ...; DT_UNKNOWN when the file system does not say
+    };
+    // Lists the open folder folderFd from its beginning, calling each for every entry but "." and
+    // ".." until each answers false; folderFd stays open (the caller closes it). A folder changed
+    // while it is listed may show an entry twice or not at all, so a caller that changes it
+    // collects the names first. Answers 0 or the errno value that ended the listing; begun tells
+    // whether reading had begun (the folder could not be read to the end) or not (it cannot be
+    // listed at all).
+    virtual int listFolder(int folderFd, const std::function<bool(const FolderEntry &)> &each,
+                           bool *begun = nullptr);
+
     // Renames without ever replacing an existing item: EEXIST when the target is taken, also on
     // file systems without RENAME_NOREPLACE (a hard link refuses an existing name; folders are
     // checked first). EXDEV when the two lie on different file systems.
     virtual int renameNoReplace(const QByteArray &from, const QByteArray &to);
 
     virtual int makeFolder(const QByteArray &path, quint32 mode);
+    // Makes path and the missing folders above it with makeFolder; 0 when path is a folder (or a
+    // link to one) afterwards, also when it was one before.
+    int makePath(const QByteArray &path, quint32 mode = 0777);
     virtual int removeFile(const QByteArray &path);
     virtual int removeFolder(const QByteArray &path); // only when empty
 
@@ -51,8 +73,10 @@ public:
     // made, which changes its dates).
     virtual int copyFolderAttributes(const FileStat &original, const QByteArray &to);
 
-    // Creates path exclusively (EEXIST when it exists) and writes content; with flush, to the disk.
-    virtual int writeNewFile(const QByteArray &path, const QByteArray &content, bool flush = true);
+    // Creates path exclusively (EEXIST when it exists, also as a link) with mode (less the umask)
+    // and writes content; with flush, to the disk. Nothing is left behind when it fails.
+    virtual int writeNewFile(const QByteArray &path, const QByteArray &content, bool flush = true,
+                             quint32 mode = 0600);
     // Flushes a folder, so that a rename or a new entry in it survives a crash.
     virtual int syncFolder(const QByteArray &path);
 

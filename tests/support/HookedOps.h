@@ -28,7 +28,8 @@ public:
         Verify,
         WriteNewFile,
         SyncFolder,
-        RemoveTree
+        RemoveTree,
+        ListFolder
     };
     std::function<int(Step step, const QByteArray &a, const QByteArray &b)> hook;
     QList<Step> steps; // every step seen, in order
@@ -43,9 +44,11 @@ public:
     int copyFile(const QByteArray &from, const QByteArray &to) override;
     int copyLink(const QByteArray &from, const QByteArray &to) override;
     int verifyCopy(const QByteArray &from, const QByteArray &to, const FileStat &original) override;
-    int writeNewFile(const QByteArray &path, const QByteArray &content, bool flush) override;
+    int writeNewFile(const QByteArray &path, const QByteArray &content, bool flush, quint32 mode) override;
     int syncFolder(const QByteArray &path) override;
     int removeTree(const QByteArray &path) override;
+    // The hook sees the path of the folder being listed.
+    int listFolder(int fd, const std::function<bool(const FolderEntry &)> &each, bool *begun) override;
 
 private:
     bool before(Step step, const QByteArray &a, const QByteArray &b = {});

@@ -2,7 +2,7 @@
 // appears at the last moment, moves to another file system (injected and on a real second
 // mount) with a failure at every step, links, and names with odd characters.
 
-#include "CheckFixtures.h"
+#include "FileFixtures.h"
 #include "Mover.h"
 
 #include <QTest>
@@ -29,6 +29,26 @@ private:
     }
 
 private slots:
+    void numberedNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first") << u"a.txt"_s << 1 << u"a.txt"_s;
+        QTest::newRow("second") << u"a.txt"_s << 2 << u"a 2.txt"_s;
+        QTest::newRow("two dots") << u"x.tar.gz"_s << 3 << u"x.tar 3.gz"_s;
+        QTest::newRow("no extension") << u"Makefile"_s << 2 << u"Makefile 2"_s;
+        QTest::newRow("hidden") << u".profile"_s << 2 << u".profile 2"_s;
+    }
+
+    void numberedNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, number);
+        QFETCH(QString, expected);
+        QCOMPARE(Mover::numberedName(QFile::encodeName(name), number), QFile::encodeName(expected));
+    }
+
     void takesTheNextFreeName_data()
     {
         QTest::addColumn<QString>("name");
