@@ -9,6 +9,7 @@
 #include "FolderMerge.h"
 #include "Journal.h"
 #include "Keys.h"
+#include "Leftovers.h"
 #include "LogText.h"
 #include "Paths.h"
 #include "Restorer.h"
@@ -128,6 +129,10 @@ Result<Summary> run(const Options &options)
 
     FileOps realOps;
     FileOps &ops = options.fileOps ? *options.fileOps : realOps;
+    // What a check that was stopped in the middle left behind, before this check's journal
+    // replaces that check's.
+    if (!options.dryRun)
+        Leftovers::cleanUp(Journal::pathFor(databasePath), ops, log);
     Journal journal(Journal::pathFor(databasePath));
     TrashCan trash(ops, TrashCan::defaultHomeTrash());
     FolderCheck::Context context;

@@ -154,9 +154,16 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
     QByteArray infoPath;
     FileStat placed;
     bool partlyLeft = false;
+    // A move across file systems names its hidden copy in the journal before making it.
+    Mover::Staging staging;
+    staging.starting = [&](const QByteArray &copyPath) {
+        const Status recorded = m_settings.journal->recordStaging(*number, copyPath);
+        return recorded ? 0 : EIO;
+    };
+    staging.complete = [&] { m_settings.journal->recordStaged(*number); };
     if (kind == Journal::Kind::Trash) {
         const TrashCan::Trashed trashed =
-            m_trash.moveToTrash(action.path, action.stat, m_settings.now, &error, &why);
+            m_trash.moveToTrash(action.path, action.stat, m_settings.now, &error, &why, staging);
         where = trashed.path;
         infoPath = trashed.infoPath;
         placed = trashed.placed;
@@ -165,8 +172,10 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
         why = LogText::systemError(error);
     } else {
         Mover mover(m_ops);
+        Mover::NameClaim claim;
+        claim.staging = staging;
         const Mover::Outcome moved =
-            mover.moveInto(action.path, action.stat, destination, nameOf(action.path));
+            mover.moveInto(action.path, action.stat, destination, nameOf(action.path), claim);
         error = moved.error;
         why = moved.message;
         where = moved.path;

@@ -119,16 +119,41 @@ Status Journal::recordMadeFolder(const QByteArray &folder, const QDateTime &bega
     return append("folder " + encodePath(folder), true);
 }
 
+Status Journal::recordStaging(int number, const QByteArray &copyPath)
+{
+    // Flushed before the copy exists, so that no copy is ever left that the journal does not name.
+    return append("staging " + QByteArray::number(number) + ' ' + encodePath(copyPath), true);
+}
+
+Status Journal::recordStaged(int number)
+{
+    return append("staged " + QByteArray::number(number), true);
+}
+
+Status Journal::openToAppend()
+{
+    if (m_fd >= 0)
+        return {};
+    const QByteArray native = QFile::encodeName(m_path);
+    m_fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (m_fd < 0)
+        return Error{QStringLiteral("The journal %1 cannot be written: %2.")
+                         .arg(LogText::quoted(m_path), LogText::systemError(errno))};
+    return {};
+}
+
 Status Journal::recordRestored(int number)
 {
-    if (m_fd < 0) {
-        const QByteArray native = QFile::encodeName(m_path);
-        m_fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
-        if (m_fd < 0)
-            return Error{QStringLiteral("The journal %1 cannot be written: %2.")
-                             .arg(LogText::quoted(m_path), LogText::systemError(errno))};
-    }
+    if (const Status opened = openToAppend(); !opened)
+        return opened;
     return append("restored " + QByteArray::number(number), true);
+}
+
+Status Journal::recordAbandoned(int number)
+{
+    if (const Status opened = openToAppend(); !opened)
+        return opened;
+    return append("failed " + QByteArray::number(number), true);
 }
 
 Result<Journal::Contents> Journal::read(const QString &path)
@@ -200,6 +225,16 @@ Result<Journal::Contents> Journal::read(const QString &path)
             if (!e)
                 return damaged(lineNumber);
             (f[0] == "failed" ? e->failed : e->restored) = true;
+        } else if (f[0] == "staging" && f.size() == 3) {
+            Entry *e = entry(f[1]);
+            if (!e)
+                return damaged(lineNumber);
+            e->staging = decodePath(f[2]);
+        } else if (f[0] == "staged" && f.size() == 2) {
+            Entry *e = entry(f[1]);
+            if (!e)
+                return damaged(lineNumber);
+            e->staged = true;
         } else if (f[0] == "folder" && f.size() == 2) {
             contents.madeFolders.push_back(decodePath(f[1]));
         } else {

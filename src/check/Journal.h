@@ -32,6 +32,9 @@
 // it goes to; "done" where it went, its file number and birth time (nanoseconds since 1970)
 // there and, for the Trash, its .trashinfo;
 // "folder" a folder the check made (a dated "Moved To" folder); "restored" an action put back.
+// A move across file systems first copies the item under a hidden name: "staging" gives that
+// copy's path before it is made, and "staged" says the copy was complete and verified, so that the
+// next check can clean up after a run that was killed in the middle (see Leftovers).
 class Journal
 {
 public:
@@ -54,8 +57,13 @@ public:
                       const QByteArray &infoPath);
     Status recordFailed(int number);
     Status recordMadeFolder(const QByteArray &folder, const QDateTime &began);
+    Status recordStaging(int number, const QByteArray &copyPath);
+    Status recordStaged(int number);
     // Appends to the existing journal (restoring).
     Status recordRestored(int number);
+    // Appends to the existing journal: an action of a check that stopped in the middle, which the
+    // next check found undone and cleaned up after.
+    Status recordAbandoned(int number);
 
     struct Entry
     {
@@ -72,6 +80,8 @@ public:
         quint64 inode = 0;
         qint64 createdNs = 0;
         QByteArray infoPath;
+        QByteArray staging;  // the hidden copy of a move across file systems
+        bool staged = false; // that copy was complete
     };
     struct Contents
     {
@@ -88,6 +98,7 @@ public:
 private:
     Status begin(const QDateTime &began);
     Status append(const QByteArray &line, bool flush);
+    Status openToAppend();
 
     QString m_path;
     int m_fd = -1;

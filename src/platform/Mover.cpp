@@ -25,14 +25,22 @@ QByteArray stagingName()
 
 } // namespace
 
-QByteArray Mover::numberedName(const QByteArray &name, int number)
+QByteArray Mover::numberedName(const QByteArray &name, int number, qsizetype maxBytes)
 {
-    if (number <= 1)
-        return name;
     const qsizetype dot = name.lastIndexOf('.');
-    if (dot <= 0)
-        return name + ' ' + QByteArray::number(number);
-    return name.left(dot) + ' ' + QByteArray::number(number) + name.mid(dot);
+    // An extension longer than half the room is part of the stem: better cut than kept whole.
+    const bool hasExtension = dot > 0 && name.size() - dot <= maxBytes / 2;
+    const QByteArray stem = hasExtension ? name.left(dot) : name;
+    const QByteArray tail = (number > 1 ? ' ' + QByteArray::number(number) : QByteArray()) +
+                            (hasExtension ? name.mid(dot) : QByteArray());
+    if (stem.size() + tail.size() <= maxBytes)
+        return stem + tail;
+    // Too long for the file system: the stem is shortened, never in the middle of a UTF-8
+    // sequence, so that the name stays readable and keeps its extension.
+    qsizetype keep = qMax<qsizetype>(1, maxBytes - tail.size());
+    while (keep > 1 && (uchar(stem.at(keep)) & 0xC0) == 0x80)
+        --keep;
+    return stem.left(keep) + tail;
 }
 
 Mover::Outcome Mover::moveInto(const QByteArray &source, const FileStat &original, const QByteArray &folder,
@@ -50,7 +58,7 @@ Mover::Outcome Mover::moveInto(const QByteArray &source, const FileStat &origina
     };
 
     for (int number = 1; number <= MaxNumber; ++number) {
-        const QByteArray candidateName = numberedName(name, number);
+        const QByteArray candidateName = numberedName(name, number, claim.maxNameBytes);
         if (claim.claim) {
             const int error = claim.claim(candidateName);
             if (error == EEXIST)
@@ -98,7 +106,7 @@ Mover::Outcome Mover::moveInto(const QByteArray &source, const FileStat &origina
         if (error == EEXIST || error == ENOTEMPTY)
             continue;
         if (error == EXDEV && staged.isEmpty()) {
-            if (const int copyError = stage(source, original, folder, &staged, &copied))
+            if (const int copyError = stage(source, original, folder, claim.staging, &staged, &copied))
                 return fail(copyError,
                             copyError == EBUSY
                                 ? QStringLiteral("it changed while it was being copied to the other volume")
@@ -112,8 +120,13 @@ Mover::Outcome Mover::moveInto(const QByteArray &source, const FileStat &origina
     return fail(EEXIST, QStringLiteral("no free name was found in %1").arg(LogText::quoted(folder)));
 }
 
+bool Mover::isStagingName(const QByteArray &name)
+{
+    return name.startsWith(".tidewick-move-");
+}
+
 int Mover::stage(const QByteArray &source, const FileStat &original, const QByteArray &folder,
-                 QByteArray *staged, std::vector<Copied> *copied)
+                 const Staging &staging, QByteArray *staged, std::vector<Copied> *copied)
 {
     FileStat now;
     if (const int error = m_ops.stat(source, &now))
@@ -122,6 +135,10 @@ int Mover::stage(const QByteArray &source, const FileStat &original, const QByte
         return EBUSY;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray target = joined(folder, stagingName());
+        if (staging.starting) {
+            if (const int error = staging.starting(target))
+                return error;
+        }
         copied->clear();
         const int error = copyTree(source, target, now, now.device, copied);
         if (error == EEXIST && copied->empty())
@@ -135,6 +152,8 @@ int Mover::stage(const QByteArray &source, const FileStat &original, const QByte
         // have been copied half old, half new.
         if (m_ops.stat(source, &now) != 0 || !now.isUnchanged(original))
             return EBUSY;
+        if (staging.complete)
+            staging.complete();
         return 0;
     }
     return EEXIST;

@@ -20,9 +20,20 @@
 class Mover
 {
 public:
+    static constexpr qsizetype NameMax = 255; // bytes in a file name, on every Linux file system
+
     explicit Mover(FileOps &ops)
         : m_ops(ops)
     { }
+
+    // Told about the hidden copy a move across file systems makes: starting answers 0 to go on
+    // (or an error to give up) before the copy is made at path, complete when it was verified. A
+    // journal notes both, so that a copy left behind by a run that was killed can be cleaned up.
+    struct Staging
+    {
+        std::function<int(const QByteArray &path)> starting;
+        std::function<void()> complete;
+    };
 
     // Claims a name before the item takes it (the Trash writes the .trashinfo first). claim
     // answers 0, EEXIST to go on with the next name, or another error to give up; release undoes
@@ -31,6 +42,9 @@ public:
     {
         std::function<int(const QByteArray &name)> claim;
         std::function<void(const QByteArray &name)> release;
+        Staging staging;
+        // The longest name the item may take (the Trash needs room for ".trashinfo" after it).
+        qsizetype maxNameBytes = NameMax;
     };
 
     struct Outcome
@@ -48,11 +62,20 @@ public:
     // Moves source, as original described it when it was checked, into folder under name or the
     // first free numbered name.
     Outcome moveInto(const QByteArray &source, const FileStat &original, const QByteArray &folder,
-                     const QByteArray &name, const NameClaim &claim = {});
+                     const QByteArray &name, const NameClaim &claim);
+    Outcome moveInto(const QByteArray &source, const FileStat &original, const QByteArray &folder,
+                     const QByteArray &name)
+    {
+        return moveInto(source, original, folder, name, NameClaim());
+    }
+
+    // The hidden names of the copies a move across file systems makes (".tidewick-move-...").
+    static bool isStagingName(const QByteArray &name);
 
     // "name.ext", "name 2.ext", "name 3.ext", ... (1 is the name itself; a leading dot belongs to
-    // the name, not to an extension).
-    static QByteArray numberedName(const QByteArray &name, int number);
+    // the name, not to an extension). A name longer than maxBytes has its stem shortened so that
+    // it fits with its number and extension.
+    static QByteArray numberedName(const QByteArray &name, int number, qsizetype maxBytes = NameMax);
     static constexpr int MaxNumber = 10000;
 
 private:
@@ -63,7 +86,7 @@ private:
     };
 
     int stage(const QByteArray &source, const FileStat &original, const QByteArray &folder,
-              QByteArray *staged, std::vector<Copied> *copied);
+              const Staging &staging, QByteArray *staged, std::vector<Copied> *copied);
     int copyTree(const QByteArray &from, const QByteArray &to, const FileStat &st, quint64 device,
                  std::vector<Copied> *copied);
     bool removeOriginal(const std::vector<Copied> &copied);

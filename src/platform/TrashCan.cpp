@@ -137,7 +137,7 @@ TrashCan::Place TrashCan::placeFor(const QByteArray &path, const FileStat &st, b
 }
 
 TrashCan::Trashed TrashCan::moveToTrash(const QByteArray &path, const FileStat &st, const QDateTime &when,
-                                        int *error, QString *message)
+                                        int *error, QString *message, const Mover::Staging &staging)
 {
     Trashed trashed;
     const Place place = placeFor(path, st, true, message);
@@ -164,6 +164,9 @@ TrashCan::Trashed TrashCan::moveToTrash(const QByteArray &path, const FileStat &
         return result;
     };
     claim.release = [&](const QByteArray &name) { m_ops.removeFile(infoFolder + name + ".trashinfo"); };
+    // The information's name is the item's with ".trashinfo" after it, and must fit too.
+    claim.staging = staging;
+    claim.maxNameBytes = Mover::NameMax - qsizetype(sizeof(".trashinfo") - 1);
 
     Mover mover(m_ops);
     const Mover::Outcome outcome =

@@ -48,7 +48,7 @@ public:
 
     // Moves the item into its trash. On failure error is set and the item is where it was.
     Trashed moveToTrash(const QByteArray &path, const FileStat &st, const QDateTime &when, int *error,
-                        QString *message);
+                        QString *message, const Mover::Staging &staging = {});
     // The same for an item named by the application (made absolute; a link is moved, never
     // followed), as it is now. Answers the item's path inside the trash.
     Result<QString> moveToTrash(const QString &path, const QDateTime &when = QDateTime::currentDateTime());

@@ -85,6 +85,10 @@ private slots:
     void closedStandardStreams();
     void missingDatabaseMakesNothing_data();
     void missingDatabaseMakesNothing();
+    void longNamesFindAFreeName_data();
+    void longNamesFindAFreeName();
+    void leftoversOfAStoppedCheck();
+    void crossVolumeMoveNamesItsCopy();
     void fullDiskWhileRecording();
     void restoreMakesNonUtf8FolderExactly();
 
@@ -334,6 +338,135 @@ void TestClientGuards::missingDatabaseMakesNothing()
     QCOMPARE(result.exitCode, 1);
     QVERIFY2(result.err.contains(u"There is no folder database at"_s), qPrintable(result.err));
     QCOMPARE(fileNames(folder), QStringList());
+}
+
+void TestClientGuards::longNamesFindAFreeName_data()
+{
+    QTest::addColumn<int>("length"); // bytes, with ".txt"
+    QTest::addColumn<qint64>("action");
+    QTest::addColumn<QString>("taken");    // a name already there
+    QTest::addColumn<QString>("placedAs"); // the name it gets
+
+    const QString none;
+    QTest::newRow("Trash, 246 bytes") << 246 << qint64(0) << none << QString(241, u'a') + u".txt"_s;
+    QTest::newRow("Trash, 255 bytes, taken")
+        << 255 << qint64(0) << QString(241, u'a') + u".txt"_s << QString(239, u'a') + u" 2.txt"_s;
+    QTest::newRow("Moved To, 255 bytes, taken")
+        << 255 << qint64(2) << QString(251, u'a') + u".txt"_s << QString(249, u'a') + u" 2.txt"_s;
+}
+
+void TestClientGuards::longNamesFindAFreeName()
+{
+    QFETCH(int, length);
+    QFETCH(qint64, action);
+    QFETCH(QString, taken);
+    QFETCH(QString, placedAs);
+
+    const QString name = QString(length - 4, u'a') + u".txt"_s;
+    const QString watched = m_home->filePath(u"Downloads"_s);
+    const QString movedTo = m_home->filePath(u"Old"_s);
+    const QString destination = action == 0 ? m_home->trash() + u"/files"_s : movedTo;
+    QVERIFY(makeFile(watched + u'/' + name, "old", 10 * Day));
+    QVERIFY(QDir().mkpath(movedTo));
+    if (!taken.isEmpty())
+        QVERIFY(makeFile(destination + u'/' + taken, "other", 0));
+    QVERIFY(writeDatabase(m_home->database(),
+                          {watchedFolder(watched, home(), ageRule(1, Rule::Days), action, u"~/Old"_s)}));
+
+    const Run result = runMirefall();
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(readFile(destination + u'/' + placedAs), QByteArray("old"));
+    QVERIFY(!QFileInfo::exists(watched + u'/' + name));
+    if (action == 0)
+        QVERIFY(QFileInfo::exists(m_home->trash() + u"/info/"_s + placedAs + u".trashinfo"_s));
+}
+
+// A check killed in the middle of three actions: a move to another volume with its hidden copy
+// half made, the same after the copy was complete but with the item gone since, and a move to the
+// Trash whose information was written before the item went. Beside them, look-alikes the journal
+// does not name.
+void TestClientGuards::leftoversOfAStoppedCheck()
+{
+    const QString watched = m_home->filePath(u"Downloads"_s);
+    const QString old = m_home->filePath(u"Old"_s);
+    const QString trash = m_home->trash();
+    QVERIFY(makeFile(watched + u"/stayed.txt"_s, "stayed", 10 * Day));
+    QVERIFY(makeFile(watched + u"/trashed.txt"_s, "trashed", 10 * Day));
+    QVERIFY(makeFile(old + u"/.tidewick-move-1-half/a"_s, "half a copy", 0));
+    QVERIFY(makeFile(old + u"/.tidewick-move-1-whole"_s, "the only copy", 0));
+    QVERIFY(makeFile(old + u"/.tidewick-move-2-stranger"_s, "not ours", 0));
+    QVERIFY(makeFile(trash + u"/info/trashed.txt.trashinfo"_s,
+                     "[Trash Info]\nPath=" + QFile::encodeName(watched).toPercentEncoding("/") +
+                         "/trashed.txt\nDeletionDate=2026-12-01T10:00:00\n"));
+    QVERIFY(
+        makeFile(trash + u"/info/trashed 2.txt.trashinfo"_s, "[Trash Info]\nPath=/elsewhere/trashed.txt\n"));
+    QVERIFY(makeFile(trash + u"/files/other.txt"_s, "other"));
+    const auto encoded = [](const QString &path) { return Journal::encodePath(QFile::encodeName(path)); };
+    QVERIFY(makeFile(Journal::pathFor(m_home->database()),
+                     "tidewick-journal 1\nbegin 2026-12-01T10:00:00Z\n"
+                     "intent 1 move " +
+                         encoded(watched + u"/stayed.txt"_s) + ' ' + encoded(old) +
+                         "\n"
+                         "staging 1 " +
+                         encoded(old + u"/.tidewick-move-1-half"_s) +
+                         "\n"
+                         "intent 2 move " +
+                         encoded(watched + u"/gone.txt"_s) + ' ' + encoded(old) +
+                         "\n"
+                         "staging 2 " +
+                         encoded(old + u"/.tidewick-move-1-whole"_s) +
+                         "\nstaged 2\n"
+                         "intent 3 trash " +
+                         encoded(watched + u"/trashed.txt"_s) + ' ' + encoded(trash) + "\n"));
+    // The rule matches nothing: this check only cleans up.
+    QVERIFY(writeDatabase(m_home->database(),
+                          {watchedFolder(watched, home(), nameRule(0, u"none"_s), 2, u"~/Old"_s)}));
+
+    const Run result = runMirefall();
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(result.err.contains(u"Removed the unfinished copy"_s), qPrintable(result.err));
+    QVERIFY2(result.err.contains(u"the copy was left there"_s), qPrintable(result.err));
+    QVERIFY(!QFileInfo::exists(old + u"/.tidewick-move-1-half"_s));
+    QCOMPARE(readFile(old + u"/.tidewick-move-1-whole"_s), QByteArray("the only copy"));
+    QCOMPARE(readFile(old + u"/.tidewick-move-2-stranger"_s), QByteArray("not ours"));
+    QCOMPARE(readFile(watched + u"/stayed.txt"_s), QByteArray("stayed"));
+    QVERIFY(!QFileInfo::exists(trash + u"/info/trashed.txt.trashinfo"_s));
+    QVERIFY(QFileInfo::exists(trash + u"/info/trashed 2.txt.trashinfo"_s));
+    QCOMPARE(readFile(trash + u"/files/other.txt"_s), QByteArray("other"));
+    QCOMPARE(readFile(watched + u"/trashed.txt"_s), QByteArray("trashed"));
+
+    // The journal now says those actions did not happen: putting back does not look for them.
+    const Result<Journal::Contents> journal = Journal::read(Journal::pathFor(m_home->database()));
+    QVERIFY(journal);
+    QCOMPARE(journal->entries.size(), size_t(3));
+    QVERIFY(journal->entries[0].failed && !journal->entries[1].failed && journal->entries[2].failed);
+    const Run restored = runMirefall({u"--restore-last"_s});
+    QVERIFY2(!restored.err.contains(u"stayed.txt"_s) && !restored.err.contains(u"trashed.txt"_s),
+             qPrintable(restored.err));
+}
+
+void TestClientGuards::crossVolumeMoveNamesItsCopy()
+{
+    const QString old = m_home->filePath(u"Old"_s);
+    const std::unique_ptr<Mount> otherVolume = Mount::tmpfs(old, "16m");
+    if (!otherVolume->isMounted())
+        QSKIP("mounting a tmpfs needs the superuser (or CAP_SYS_ADMIN) here");
+    const QString watched = m_home->filePath(u"Downloads"_s);
+    QVERIFY(makeFile(watched + u"/report.pdf"_s, "pdf", 10 * Day));
+    QVERIFY(writeDatabase(m_home->database(),
+                          {watchedFolder(watched, home(), ageRule(1, Rule::Days), 2, u"~/Old"_s)}));
+    const Run result = runMirefall();
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(readFile(old + u"/report.pdf"_s), QByteArray("pdf"));
+    const Result<Journal::Contents> journal = Journal::read(Journal::pathFor(m_home->database()));
+    QVERIFY(journal);
+    QCOMPARE(journal->entries.size(), size_t(1));
+    const Journal::Entry &entry = journal->entries.front();
+    QVERIFY2(entry.staging.startsWith(QByteArray(QFile::encodeName(old) + "/.tidewick-move-")),
+             entry.staging.constData());
+    QVERIFY(entry.staged);
+    QVERIFY(entry.done);
+    QCOMPARE(fileNames(old), QStringList{u"report.pdf"_s});
 }
 
 void TestClientGuards::fullDiskWhileRecording()

@@ -34,11 +34,22 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("first") << u"a.txt"_s << 1 << u"a.txt"_s;
-        QTest::newRow("second") << u"a.txt"_s << 2 << u"a 2.txt"_s;
-        QTest::newRow("two dots") << u"x.tar.gz"_s << 3 << u"x.tar 3.gz"_s;
-        QTest::newRow("no extension") << u"Makefile"_s << 2 << u"Makefile 2"_s;
-        QTest::newRow("hidden") << u".profile"_s << 2 << u".profile 2"_s;
+        QTest::addColumn<int>("maxBytes");
+        QTest::newRow("first") << u"a.txt"_s << 1 << u"a.txt"_s << 255;
+        QTest::newRow("second") << u"a.txt"_s << 2 << u"a 2.txt"_s << 255;
+        QTest::newRow("two dots") << u"x.tar.gz"_s << 3 << u"x.tar 3.gz"_s << 255;
+        QTest::newRow("no extension") << u"Makefile"_s << 2 << u"Makefile 2"_s << 255;
+        QTest::newRow("hidden") << u".profile"_s << 2 << u".profile 2"_s << 255;
+        // Names at the file system's limit: the stem gives way, the extension stays.
+        const QString longest = QString(251, u'a') + u".txt"_s;
+        QTest::newRow("255 bytes, first") << longest << 1 << longest << 255;
+        QTest::newRow("255 bytes, second") << longest << 2 << QString(249, u'a') + u" 2.txt"_s << 255;
+        QTest::newRow("255 bytes, tenth") << longest << 10 << QString(248, u'a') + u" 10.txt"_s << 255;
+        QTest::newRow("room for .trashinfo") << longest << 1 << QString(241, u'a') + u".txt"_s << 245;
+        QTest::newRow("cut between letters, not inside one")
+            << QString(130, u'é') + u".pdf"_s << 1 << QString(120, u'é') + u".pdf"_s << 245;
+        QTest::newRow("an extension too long to keep")
+            << u"a."_s + QString(300, u'b') << 2 << u"a."_s + QString(251, u'b') + u" 2"_s << 255;
     }
 
     void numberedNames()
@@ -46,7 +57,10 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, number);
         QFETCH(QString, expected);
-        QCOMPARE(Mover::numberedName(QFile::encodeName(name), number), QFile::encodeName(expected));
+        QFETCH(int, maxBytes);
+        const QByteArray numbered = Mover::numberedName(QFile::encodeName(name), number, maxBytes);
+        QCOMPARE(numbered, QFile::encodeName(expected));
+        QVERIFY(numbered.size() <= maxBytes);
     }
 
     void takesTheNextFreeName_data()
