@@ -14,6 +14,7 @@
 #include "Trash.h"
 #include "Values.h"
 
+#include <QCursor>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
