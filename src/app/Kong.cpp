@@ -5,8 +5,6 @@
 #include "Candle.h"
 #include "FolderList.h"
 #include "Launch.h"
-#include "MainWindowMenus.h"
-#include "OptionsPage.h"
 #include "QuitSheet.h"
 #include "Reservoir.h"
 #include "Settings.h"
@@ -16,21 +14,16 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-static_assert(Kong::SaveTag == MainWindowMenus::SaveTag && Kong::RevertTag == MainWindowMenus::RevertTag);
-static_assert(Kong::FirstTabTag == MainWindowMenus::FoldersTabTag &&
-              Kong::ThirdTabTag == MainWindowMenus::OptionsTabTag);
-static_assert(Kong::WarningsCheckBoxTag == OptionsPage::WarningsTag);
-
 namespace {
 
 // Menu items whose commands arrive with later work (the window's own commands and the update
 // check); they stay disabled until then. The folder and rule commands are the editor's.
-bool commandIsAvailable(int tag)
+bool commandIsAvailable(CommandTag tag)
 {
     switch (tag) {
-    case 201: // home page
-    case 202: // support e-mail
-    case Kong::RevertTag: return false;
+    case CommandTag::HomePage:
+    case CommandTag::SupportMail:
+    case CommandTag::Revert: return false;
     default: return true;
     }
 }
@@ -61,11 +54,11 @@ Kong::Kong(const Services &services, QObject *parent)
 
 Kong::~Kong() = default;
 
-void Kong::setOutlets(const Outlets &outlets)
+void Kong::setWindow(QObject *window)
 {
-    m_outlets = outlets;
-    m_launch->setWindow(outlets.main);
-    m_quit->setWindow(outlets.main);
+    m_window = window;
+    m_launch->setWindow(window);
+    m_quit->setWindow(window);
 }
 
 void Kong::awakeFromNib()
@@ -123,7 +116,7 @@ void Kong::takeScheduleOutOfCron()
         tr("Tidewick could not take its schedule out of the cron table."),
         removed.error() + u"\n\n" +
             tr("While Tidewick is open, the checking client may still be started on its schedule."),
-        std::nullopt, std::nullopt, 503, m_outlets.main, QString());
+        std::nullopt, std::nullopt, 503, m_window, QString());
 }
 
 bool Kong::save(bool write)
@@ -145,7 +138,7 @@ bool Kong::terminate()
     bool agreed = reply == Quit::Reply::Now;
     if (reply == Quit::Reply::Later && m_stage != Stage::Ending) {
         const int code =
-            m_services.quitSheet ? m_services.quitSheet->runQuitSheet(m_outlets.main) : QuitSheet::Cancel;
+            m_services.quitSheet ? m_services.quitSheet->runQuitSheet(m_window) : QuitSheet::Cancel;
         agreed = m_stage != Stage::Ending && end(code, Quit::QuitSheetContext);
     }
     m_asking = false;
@@ -201,10 +194,6 @@ void Kong::notify()
     const Reservoir &warnings = m_services.bert->warnings();
     const int n = int(warnings.count());
     const int total = int(warnings.max());
-    if (m_outlets.warn)
-        m_outlets.warn->setChecked(n == 0);
-    if (!m_outlets.wart)
-        return;
     QString text;
     if (n == 0)
         text = tr("None of the %1 messages are suppressed.").arg(total);
@@ -214,16 +203,14 @@ void Kong::notify()
         text = tr("Currently, 1 of %1 messages is suppressed.").arg(total);
     else
         text = tr("Currently, %1 of %2 messages are suppressed.").arg(n).arg(total);
-    m_outlets.wart->setText(text);
+    emit warningsSummaryChanged(n == 0, text);
 }
 
-void Kong::btnx(int tag)
+void Kong::btnx(CommandTag tag, bool checked)
 {
     switch (tag) {
-    case WarningsCheckBoxTag:
-        if (!m_outlets.warn)
-            return;
-        if (m_outlets.warn->isChecked())
+    case CommandTag::WarningsCheckBox:
+        if (checked)
             m_services.bert->warnings().reset();
         else
             m_services.bert->warnings().set();
@@ -233,25 +220,22 @@ void Kong::btnx(int tag)
     }
 }
 
-void Kong::menu(int tag)
+void Kong::menu(CommandTag tag)
 {
     switch (tag) {
-    case SaveTag: save(true); break;
-    case FirstTabTag:
-    case SecondTabTag:
-    case ThirdTabTag:
-        if (m_outlets.tabv)
-            m_outlets.tabv->setCurrentIndex(tag - FirstTabTag);
-        break;
+    case CommandTag::Save: save(true); break;
+    case CommandTag::FoldersTab:
+    case CommandTag::ScheduleTab:
+    case CommandTag::OptionsTab: emit tabRequested(int(tag) - int(CommandTag::FoldersTab)); break;
     default: break;
     }
 }
 
-bool Kong::validateMenuItem(int tag) const
+bool Kong::validateMenuItem(CommandTag tag) const
 {
     if (!commandIsAvailable(tag))
         return false;
-    if (tag == SaveTag || tag == RevertTag)
+    if (tag == CommandTag::Save || tag == CommandTag::Revert)
         return m_services.folders->modified();
     return true;
 }

@@ -1,16 +1,11 @@
 #pragma once
 
+#include "CommandTag.h"
 #include "HelpBook.h"
 #include "Quit.h"
 
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QMainWindow>
 #include <QObject>
 #include <QPointer>
-#include <QTabWidget>
 
 #include <functional>
 #include <memory>
@@ -26,23 +21,14 @@ class Wolf;
 // The application's delegate: it runs the launch sequence, saves on request, decides about
 // quitting and hands the schedule over as the program ends, and answers the main window's
 // commands that belong to no list. The deciding is done by Launch and Quit; Kong puts them in
-// order, keeps track of how far the program has come, and reaches the window through its outlets.
+// order and keeps track of how far the program has come. It holds no widgets: the window's
+// commands arrive as slots, and what the window should show leaves as signals, which main.cpp
+// connects to the window.
 class Kong : public QObject
 {
     Q_OBJECT
 
 public:
-    struct Outlets
-    {
-        QPointer<QMainWindow> main; // every alert of start-up, launch and quit attaches to it
-        QPointer<QTabWidget> tabv;  // the main window's tabs
-        QPointer<QAction> rmen;     // "Check for Update..."
-        QPointer<QComboBox> pact;
-        QPointer<QComboBox> pule;
-        QPointer<QCheckBox> warn; // on while no warning is switched off
-        QPointer<QLabel> wart;    // the text beside it
-    };
-
     // What Kong works with; everything must outlive it. Tests pass their own alerts, quit sheet,
     // crontab command and notifier.
     struct Services
@@ -67,21 +53,15 @@ public:
     // are as the last quit left them, and an end at that point leaves them so.
     enum class Stage { Starting, Loading, Running, Ending };
 
-    // Tags of the commands handled here (the buttons' and menu items' tags).
-    static constexpr int WarningsCheckBoxTag = 100;
-    static constexpr int SaveTag = 212;
-    static constexpr int RevertTag = 214;
-    static constexpr int FirstTabTag = 241;
-    static constexpr int SecondTabTag = 242;
-    static constexpr int ThirdTabTag = 243;
-    // The sheet context of the log-file chooser.
-    static constexpr int LogFileChooserContext = 114;
+    // The sheet context of the log-file chooser: the tag of the command that starts it.
+    static constexpr int LogFileChooserContext = int(CommandTag::ChooseLogFile);
 
     explicit Kong(const Services &services, QObject *parent = nullptr);
     ~Kong() override;
 
-    const Outlets &outlets() const { return m_outlets; }
-    void setOutlets(const Outlets &outlets);
+    // The main window, which every alert of start-up, launch and quit and the quit sheet belong
+    // to; none makes them free-standing. Kong only hands it on to them.
+    void setWindow(QObject *window);
 
     Launch &launch() { return *m_launch; }
     Quit &quit() { return *m_quit; }
@@ -92,7 +72,7 @@ public:
     void awakeFromNib();
 
     // Whether a menu item with the tag is enabled now.
-    bool validateMenuItem(int tag) const;
+    bool validateMenuItem(CommandTag tag) const;
 
 public slots:
     // The launch sequence; called once the event loop runs.
@@ -109,9 +89,10 @@ public slots:
     bool end(int code, int context);
     // Brings the warnings check box and its text up to date ("WarningsChanged").
     void notify();
-    // The commands of buttons and menu items by tag; unknown tags do nothing.
-    void btnx(int tag);
-    void menu(int tag);
+    // The commands of buttons and menu items by tag; unknown tags do nothing. checked is the
+    // state of the check box that sent the command (the warnings check box).
+    void btnx(CommandTag tag, bool checked = false);
+    void menu(CommandTag tag);
     // Opens a help book page: an anchor, or a help number.
     void help(const QString &anchor);
     void helpNumber(int number);
@@ -125,13 +106,18 @@ signals:
     void terminated();
     // The folder list was loaded or saved: menu items that depend on it should be checked.
     void folderListStateChanged();
+    // What the warnings check box ("warn") and the line beside it ("wart") should show: the box
+    // is on while no warning is switched off.
+    void warningsSummaryChanged(bool noneSuppressed, const QString &text);
+    // The main window should show its tab with this index (0 for the first).
+    void tabRequested(int index);
 
 private:
     void takeScheduleOutOfCron();
     void finish();
 
     Services m_services;
-    Outlets m_outlets;
+    QPointer<QObject> m_window;
     std::unique_ptr<Launch> m_launch;
     std::unique_ptr<Quit> m_quit;
     std::unique_ptr<Wolf> m_wolf;

@@ -15,6 +15,7 @@
 #include "TrashCan.h"
 #include "Values.h"
 
+#include <QCursor>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <chrono>
 #include <functional>
@@ -48,7 +47,7 @@ public:
     Launch(Settings &settings, FolderList &folders, Bert &bert);
 
     // The window every alert attaches to.
-    void setWindow(QWidget *window) { m_window = window; }
+    void setWindow(QObject *window) { m_window = window; }
     // The running application bundle ("Tidewick.app"): compared with "Home", and where the
     // importer lies unless setImporterProgram() names another.
     void setBundlePath(const QString &path) { m_bundlePath = path; }
@@ -117,7 +116,7 @@ private:
     Settings &m_settings;
     FolderList &m_folders;
     Bert &m_bert;
-    QPointer<QWidget> m_window;
+    QPointer<QObject> m_window;
     QString m_bundlePath;
     QString m_importer;
     std::chrono::milliseconds m_importBound;

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -37,7 +36,7 @@ public:
 
     Quit(Settings &settings, FolderList &folders, Bert &bert, Candle &candle);
 
-    void setWindow(QWidget *window) { m_window = window; }
+    void setWindow(QObject *window) { m_window = window; }
     // The running application bundle, stored as "Home".
     void setBundlePath(const QString &path) { m_bundlePath = path; }
     void setScheduleName(ScheduleName name) { m_scheduleName = std::move(name); }
@@ -71,7 +70,7 @@ private:
     FolderList &m_folders;
     Bert &m_bert;
     Candle &m_candle;
-    QPointer<QWidget> m_window;
+    QPointer<QObject> m_window;
     QString m_bundlePath;
     ScheduleName m_scheduleName;
     std::function<bool()> m_save;

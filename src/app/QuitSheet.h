@@ -1,6 +1,6 @@
 #pragma once
 
-class QWidget;
+class QObject;
 
 // Asks whether to save the folder list's changes before quitting, with the three answers of the
 // quit sheet. The real one is QuitSheetDialog; tests answer it themselves.
@@ -15,5 +15,5 @@ public:
     virtual ~QuitSheet() = default;
     // Shows the question on the window (free-standing without one) and answers the code of the
     // button pressed.
-    virtual int runQuitSheet(QWidget *window) = 0;
+    virtual int runQuitSheet(QObject *window) = 0;
 };

@@ -33,10 +33,10 @@ int QuitSheetDialog::codeFor(const QMessageBox &box)
     }
 }
 
-int QuitSheetDialog::runQuitSheet(QWidget *window)
+int QuitSheetDialog::runQuitSheet(QObject *window)
 {
     // The box belongs to the window; should the window go while the box runs, so does the box.
-    const QPointer<QMessageBox> box = createBox(window);
+    const QPointer<QMessageBox> box = createBox(qobject_cast<QWidget *>(window));
     box->exec();
     if (!box)
         return Cancel;

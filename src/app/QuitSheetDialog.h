@@ -13,7 +13,7 @@ class QuitSheetDialog : public QuitSheet
     Q_DECLARE_TR_FUNCTIONS(QuitSheetDialog)
 
 public:
-    int runQuitSheet(QWidget *window) override;
+    int runQuitSheet(QObject *window) override;
 
     // The message box, filled in, for the window; the caller shows it. Public for tests that
     // press its buttons.

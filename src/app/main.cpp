@@ -9,7 +9,6 @@
 #include "FoldersPage.h"
 #include "Kong.h"
 #include "MainWindow.h"
-#include "MainWindowMenus.h"
 #include "Map.h"
 #include "MyTV.h"
 #include "OptionsPage.h"
@@ -25,6 +24,7 @@
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QMessageBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 
@@ -137,13 +137,12 @@ int main(int argc, char *argv[])
     services.scheduleName = scheduleName;
     Kong kong(services);
 
-    Kong::Outlets outlets;
-    outlets.main = &window;
-    outlets.tabv = window.tabView();
-    outlets.rmen = window.menus()->checkForUpdateAction();
-    outlets.warn = window.optionsPage()->warningsBox();
-    outlets.wart = window.optionsPage()->warningsText();
-    kong.setOutlets(outlets);
+    // Kong decides, the window shows: its alerts belong to the window, and what it wants shown
+    // reaches the window as signals.
+    kong.setWindow(&window);
+    QObject::connect(&kong, &Kong::warningsSummaryChanged, window.optionsPage(),
+                     &OptionsPage::showWarningsSummary);
+    QObject::connect(&kong, &Kong::tabRequested, window.tabView(), &QTabWidget::setCurrentIndex);
     app.setList(window.foldersPage()->table());
     app.awakeFromNib();
     kong.awakeFromNib();
@@ -166,7 +165,7 @@ int main(int argc, char *argv[])
     };
     FolderEditor editor(window, editing);
 
-    window.setMenuValidator([&kong, &editor](int tag, QString *title) {
+    window.setMenuValidator([&kong, &editor](CommandTag tag, QString *title) {
         return FolderEditor::handlesTag(tag) ? editor.validateMenuItem(tag, title)
                                              : kong.validateMenuItem(tag);
     });

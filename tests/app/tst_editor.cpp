@@ -3,7 +3,7 @@
 // the next check, reorder and remove folders, save, and find it all again in the database. With
 // TIDEWICK_SCREENSHOT_DIR set, the windows are also saved as pictures along the way.
 
-#include "../ui/EditorTestSupport.h"
+#include "../uicore/EditorTestSupport.h"
 #include "AppTestSupport.h"
 #include "Bert.h"
 #include "Butt.h"
@@ -60,7 +60,7 @@ private slots:
 
 private:
     void snap(QWidget *widget, const QString &name);
-    void click(int tag);
+    void click(CommandTag tag);
     QStringList names() const;
     static void age(const QString &path, int days);
 
@@ -97,7 +97,7 @@ void TestEditor::init()
     services.chooser = &m_chooser;
     services.workspace = &m_workspace;
     m_editor = std::make_unique<FolderEditor>(*m_window, services);
-    m_window->setMenuValidator([this](int tag, QString *title) {
+    m_window->setMenuValidator([this](CommandTag tag, QString *title) {
         return FolderEditor::handlesTag(tag) ? m_editor->validateMenuItem(tag, title) : m_folders->modified();
     });
     QObject::connect(m_window.get(), &MainWindow::menuCommand, m_editor.get(), &FolderEditor::command);
@@ -128,11 +128,11 @@ void TestEditor::snap(QWidget *widget, const QString &name)
     QVERIFY(widget->grab().save(folder + u'/' + name + u".png"_s));
 }
 
-void TestEditor::click(int tag)
+void TestEditor::click(CommandTag tag)
 {
     QAbstractButton *button = m_window->foldersPage()->button(tag);
-    QVERIFY2(button, qPrintable(u"no button with tag %1"_s.arg(tag)));
-    QVERIFY2(button->isEnabled(), qPrintable(u"button %1 is disabled"_s.arg(tag)));
+    QVERIFY2(button, qPrintable(u"no button with tag %1"_s.arg(int(tag))));
+    QVERIFY2(button->isEnabled(), qPrintable(u"button %1 is disabled"_s.arg(int(tag))));
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
@@ -154,7 +154,7 @@ void TestEditor::age(const QString &path, int days)
 void TestEditor::wholePath()
 {
     FoldersPage *page = m_window->foldersPage();
-    QAction *save = m_window->menus()->actionForTag(MainWindowMenus::SaveTag);
+    QAction *save = m_window->menus()->actionForTag(CommandTag::Save);
     QVERIFY(page->showsEmptyNote());
     snap(m_window.get(), u"empty-window"_s);
 
@@ -174,7 +174,7 @@ void TestEditor::wholePath()
         files.append(file.fileName());
     }
     m_chooser.answers.append(downloads);
-    click(Duck::AddFolderTag);
+    click(CommandTag::AddFolder);
     QCOMPARE(names(), QStringList{u"Down loads"_s});
     QVERIFY(!page->showsEmptyNote());
     QVERIFY(save->isEnabled());
@@ -183,7 +183,7 @@ void TestEditor::wholePath()
 
     // The age rule: 30 days, through the sheet.
     RuleSheet &sheet = m_editor->sheet();
-    click(Duck::RuleTableTag);
+    click(CommandTag::RuleTable);
     QVERIFY(sheet.isVisible());
     sheet.valueField()->selectAll();
     QTest::keyClicks(sheet.valueField(), u"30"_s);
@@ -194,7 +194,7 @@ void TestEditor::wholePath()
     QVERIFY(page->descriptionText().contains(u"they were not modified for 30 days"_s));
 
     // A name rule, added with + (the sheet opens on it).
-    click(Duck::AddRuleTag);
+    click(CommandTag::AddRule);
     QVERIFY(sheet.isVisible());
     sheet.typeCombo()->setCurrentIndex(Rule::NameRule);
     sheet.operatorCombo()->setCurrentIndex(1);
@@ -208,7 +208,7 @@ void TestEditor::wholePath()
     QVERIFY(page->descriptionText().contains(u"30 days and their name contains 'tmp'"_s));
 
     // "Any" and "Moved To" in the information window.
-    click(FoldersPage::FolderInfoTag);
+    click(CommandTag::FolderInfo);
     FolderInfoWindow &info = m_editor->infoWindow();
     QVERIFY(info.isVisible());
     info.testAllBox()->setCurrentIndex(0);
@@ -225,7 +225,7 @@ void TestEditor::wholePath()
     QHash<QString, qint64> before;
     for (const QString &file : files)
         before.insert(file, QFileInfo(file).lastModified().toSecsSinceEpoch());
-    click(FoldersPage::PreviewTag);
+    click(CommandTag::Preview);
     QCOMPARE(info.tabs()->currentIndex(), int(FolderInfoWindow::PreviewTab));
     PreviewPane *preview = info.preview();
     QTRY_VERIFY(!preview->isRunning());
@@ -241,8 +241,8 @@ void TestEditor::wholePath()
 
     // A second and a third folder, then drag the last to the top and remove the middle one.
     m_chooser.answers = {m_home->makeFolder(u"Desktop"_s), m_home->makeFolder(u"Screenshots"_s)};
-    click(Duck::AddFolderTag);
-    click(Duck::AddFolderTag);
+    click(CommandTag::AddFolder);
+    click(CommandTag::AddFolder);
     QCOMPARE(names(), (QStringList{u"Down loads"_s, u"Desktop"_s, u"Screenshots"_s}));
     snap(m_window.get(), u"three-folders"_s);
     FolderTableModel *model = page->model();
@@ -253,7 +253,7 @@ void TestEditor::wholePath()
 
     m_editor->folders().setSelectionIndex(2);
     m_alerts.answerNext({0, true}); // "Remove"
-    click(Duck::DeleteFolderTag);
+    click(CommandTag::DeleteFolder);
     QCOMPARE(names(), (QStringList{u"Screenshots"_s, u"Down loads"_s}));
     QCOMPARE(m_alerts.shown().size(), 1);
     QVERIFY(QFileInfo(m_home->filePath(u"Desktop"_s)).isDir());
@@ -300,9 +300,9 @@ void TestEditor::contextMenuActsOnTheClickedRow()
     MyTV *table = m_window->foldersPage()->table();
     QMenu *menu = m_editor->contextMenu();
     QCOMPARE(table->contextMenu(), menu);
-    const auto action = [menu](int tag) {
+    const auto action = [menu](CommandTag tag) {
         for (QAction *a : menu->actions()) {
-            if (a->data().toInt() == tag && !a->isSeparator())
+            if (a->data().value<CommandTag>() == tag && !a->isSeparator())
                 return a;
         }
         return static_cast<QAction *>(nullptr);
@@ -310,12 +310,12 @@ void TestEditor::contextMenuActsOnTheClickedRow()
 
     table->prepareContextMenu(table->visualRect(m_window->foldersPage()->model()->index(1, 1)).center());
     QCOMPARE(m_editor->folders().selectionIndex(), 1);
-    QCOMPARE(action(Duck::DeleteFolderTag)->text(), u"Delete \"B\""_s);
-    QVERIFY(action(Duck::ShowFolderTag)->isEnabled());
+    QCOMPARE(action(CommandTag::DeleteFolder)->text(), u"Delete \"B\""_s);
+    QVERIFY(action(CommandTag::ShowFolder)->isEnabled());
     // The menu bar reads the same.
     m_window->validateMenus();
-    QCOMPARE(m_window->menus()->actionForTag(Duck::DeleteFolderTag)->text(), u"Delete \"B\""_s);
-    action(Duck::ShowFolderTag)->trigger();
+    QCOMPARE(m_window->menus()->actionForTag(CommandTag::DeleteFolder)->text(), u"Delete \"B\""_s);
+    action(CommandTag::ShowFolder)->trigger();
     QCOMPARE(m_workspace.opened, QStringList{m_home->filePath(u"B"_s)});
     table->setFocus();
     snap(m_window.get(), u"context-selected"_s);
@@ -323,9 +323,9 @@ void TestEditor::contextMenuActsOnTheClickedRow()
     // Below the last row: nothing selected, nothing to act on.
     table->prepareContextMenu(QPoint(10, table->viewport()->height() - 2));
     QCOMPARE(m_editor->folders().selectionIndex(), -1);
-    QCOMPARE(action(Duck::DeleteFolderTag)->text(), u"Delete"_s);
-    QVERIFY(!action(Duck::DeleteFolderTag)->isEnabled());
-    QVERIFY(action(Duck::AddFolderTag)->isEnabled());
+    QCOMPARE(action(CommandTag::DeleteFolder)->text(), u"Delete"_s);
+    QVERIFY(!action(CommandTag::DeleteFolder)->isEnabled());
+    QVERIFY(action(CommandTag::AddFolder)->isEnabled());
 
     if (!qEnvironmentVariable("TIDEWICK_SCREENSHOT_DIR").isEmpty()) {
         table->prepareContextMenu(table->visualRect(m_window->foldersPage()->model()->index(0, 1)).center());

@@ -31,15 +31,17 @@ const QString BundlePath = QStringLiteral(TIDEWICK_BUNDLE_DIR);
 class ScriptedQuitSheet : public QuitSheet
 {
 public:
-    int runQuitSheet(QWidget *) override
+    int runQuitSheet(QObject *window) override
     {
         ++shown;
+        shownOn = window;
         if (onShow)
             onShow();
         return code;
     }
     int code = QuitSheet::Cancel;
     int shown = 0;
+    QObject *shownOn = nullptr;
     std::function<void()> onShow;
 };
 
@@ -188,11 +190,14 @@ void TestKong::launchOrder()
     m_settings->setString(Home, u"/somewhere/else/Tidewick.app"_s);
     QStringList callsWhenAsked;
     m_alerts->setOnPresent([&](const AlertRequest &) { callsWhenAsked = m_crontab->calls(); });
+    QObject window;
+    m_kong->setWindow(&window);
 
     m_kong->applicationDidFinishLaunching();
 
     QCOMPARE(m_alerts->shown().size(), 1);
     QCOMPARE(m_alerts->shown().constFirst().help, 510);
+    QCOMPARE(m_alerts->shown().constFirst().attachedTo.data(), &window);
     QVERIFY(callsWhenAsked.contains(u"-l"_s));
     QCOMPARE(m_kong->stage(), Kong::Stage::Running);
 }
@@ -249,11 +254,16 @@ void TestKong::quitSheet()
     m_kong->applicationDidFinishLaunching();
     m_folders->insertObjectInFolderListAtIndex(makeFolder(*m_home, u"New"_s), 1);
     m_sheet->code = code;
+    QObject window;
+    m_kong->setWindow(&window);
     QSignalSpy terminated(m_kong.get(), &Kong::terminated);
 
     QCOMPARE(m_kong->terminate(), quits);
 
     QCOMPARE(m_sheet->shown, 1);
+    QCOMPARE(m_sheet->shownOn, &window);
+    for (const AlertRequest &shown : m_alerts->shown())
+        QCOMPARE(shown.attachedTo.data(), &window);
     QCOMPARE(terminated.size(), quits ? 1 : 0);
     QCOMPARE(Database::readFile(Paths::databaseFile(), m_home->path())->folders.size(), savedFolders);
     // The schedule is handed over whether or not the changes were saved.
@@ -380,76 +390,78 @@ void TestKong::warningsDisplay()
     QFETCH(QStringList, off);
     QFETCH(bool, checked);
     QFETCH(QString, text);
-    QCheckBox warn;
-    QLabel wart;
-    Kong::Outlets outlets;
-    outlets.warn = &warn;
-    outlets.wart = &wart;
-    m_kong->setOutlets(outlets);
-    warn.setChecked(!checked);
+    QSignalSpy summary(m_kong.get(), &Kong::warningsSummaryChanged);
     for (const QString &key : off)
         m_warnings->setOn(false, key);
+    summary.clear();
 
     m_kong->applicationDidFinishLaunching(); // posts "WarningsChanged"
 
-    QCOMPARE(warn.isChecked(), checked);
-    QCOMPARE(wart.text(), text);
+    QCOMPARE(summary.size(), 1);
+    QCOMPARE(summary.constLast().at(0).toBool(), checked);
+    QCOMPARE(summary.constLast().at(1).toString(), text);
 }
 
 void TestKong::warningsCheckBox()
 {
-    QCheckBox warn;
-    QLabel wart;
-    Kong::Outlets outlets;
-    outlets.warn = &warn;
-    outlets.wart = &wart;
-    m_kong->setOutlets(outlets);
+    // What the check box and the line beside it were last told to show.
+    QSignalSpy summary(m_kong.get(), &Kong::warningsSummaryChanged);
+    const auto warn = [&summary] { return !summary.isEmpty() && summary.constLast().at(0).toBool(); };
+    const auto wart = [&summary] {
+        return summary.isEmpty() ? QString() : summary.constLast().at(1).toString();
+    };
 
-    warn.setChecked(false);
-    m_kong->btnx(Kong::WarningsCheckBoxTag);
+    m_kong->btnx(CommandTag::WarningsCheckBox, false);
     QCOMPARE(m_warnings->count(), 6u);
-    QCOMPARE(wart.text(), u"Right now, all 6 messages are suppressed."_s);
+    QVERIFY(!warn());
+    QCOMPARE(wart(), u"Right now, all 6 messages are suppressed."_s);
 
-    warn.setChecked(true);
-    m_kong->btnx(Kong::WarningsCheckBoxTag);
+    m_kong->btnx(CommandTag::WarningsCheckBox, true);
     QCOMPARE(m_warnings->count(), 0u);
     QVERIFY(!m_settings->persistentDomain().contains(Warnings));
+    QVERIFY(warn());
+    QCOMPARE(wart(), u"None of the 6 messages are suppressed."_s);
 
     // An alert's check box cleared: the display follows.
     m_alerts->answerNext(AlertAnswer{1, false});
     m_bert->alertMessage(u"m"_s, u"i"_s, std::nullopt, std::nullopt, 0, nullptr, u"null"_s);
-    QVERIFY(!warn.isChecked());
-    QCOMPARE(wart.text(), u"Currently, 1 of 6 messages is suppressed."_s);
+    QVERIFY(!warn());
+    QCOMPARE(wart(), u"Currently, 1 of 6 messages is suppressed."_s);
+
+    // Another button's tag leaves the warnings alone.
+    m_kong->btnx(CommandTag::OpenLogFile, true);
+    QCOMPARE(m_warnings->count(), 1u);
 }
 
 void TestKong::menus()
 {
     prepareDatabase(1);
-    QTabWidget tabs;
-    for (int i = 0; i < 3; ++i)
-        tabs.addTab(new QWidget, QString::number(i));
-    Kong::Outlets outlets;
-    outlets.tabv = &tabs;
-    m_kong->setOutlets(outlets);
+    // The tab the window was last asked to show.
+    QSignalSpy tabs(m_kong.get(), &Kong::tabRequested);
+    const auto currentIndex = [&tabs] { return tabs.isEmpty() ? 0 : tabs.constLast().constFirst().toInt(); };
     m_kong->applicationDidFinishLaunching();
 
-    QVERIFY(!m_kong->validateMenuItem(Kong::SaveTag));
-    QVERIFY(!m_kong->validateMenuItem(Kong::RevertTag));
-    QVERIFY(m_kong->validateMenuItem(Kong::SecondTabTag));
+    QVERIFY(!m_kong->validateMenuItem(CommandTag::Save));
+    QVERIFY(!m_kong->validateMenuItem(CommandTag::Revert));
+    QVERIFY(!m_kong->validateMenuItem(CommandTag::HomePage));
+    QVERIFY(m_kong->validateMenuItem(CommandTag::ScheduleTab));
     m_folders->insertObjectInFolderListAtIndex(makeFolder(*m_home, u"New"_s), 1);
-    QVERIFY(m_kong->validateMenuItem(Kong::SaveTag));
+    QVERIFY(m_kong->validateMenuItem(CommandTag::Save));
 
-    m_kong->menu(Kong::ThirdTabTag);
-    QCOMPARE(tabs.currentIndex(), 2);
-    m_kong->menu(Kong::SecondTabTag);
-    QCOMPARE(tabs.currentIndex(), 1);
-    m_kong->menu(999);
-    QCOMPARE(tabs.currentIndex(), 1);
+    m_kong->menu(CommandTag::OptionsTab);
+    QCOMPARE(currentIndex(), 2);
+    m_kong->menu(CommandTag::ScheduleTab);
+    QCOMPARE(currentIndex(), 1);
+    m_kong->menu(CommandTag(999));
+    QCOMPARE(currentIndex(), 1);
+    m_kong->menu(CommandTag::FoldersTab);
+    QCOMPARE(currentIndex(), 0);
+    QCOMPARE(tabs.size(), 3);
 
     QSignalSpy stateChanged(m_kong.get(), &Kong::folderListStateChanged);
-    m_kong->menu(Kong::SaveTag);
+    m_kong->menu(CommandTag::Save);
     QCOMPARE(stateChanged.size(), 1);
-    QVERIFY(!m_kong->validateMenuItem(Kong::SaveTag));
+    QVERIFY(!m_kong->validateMenuItem(CommandTag::Save));
     QCOMPARE(Database::readFile(Paths::databaseFile(), m_home->path())->folders.size(), 2);
 }
 

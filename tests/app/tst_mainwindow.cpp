@@ -89,7 +89,7 @@ void TestMainWindow::makeWindow()
 {
     m_window = std::make_unique<MainWindow>(*m_settings, *m_folders, *m_transformers);
     m_window->setMenuValidator(
-        [this](int tag) { return (tag == MainWindowMenus::SaveTag) ? m_folders->modified() : true; });
+        [this](CommandTag tag) { return (tag == CommandTag::Save) ? m_folders->modified() : true; });
 }
 
 void TestMainWindow::cleanup()
@@ -233,7 +233,13 @@ void TestMainWindow::options()
     QSignalSpy commands(m_window.get(), &MainWindow::buttonCommand);
     page->warningsBox()->click();
     QCOMPARE(commands.size(), 1);
-    QCOMPARE(commands.constFirst().constFirst().toInt(), OptionsPage::WarningsTag);
+    QCOMPARE(commands.constFirst().constFirst().value<CommandTag>(), CommandTag::WarningsCheckBox);
+    // The check box's state travels with the command.
+    QCOMPARE(commands.constFirst().at(1).toBool(), page->warningsBox()->isChecked());
+    // What the delegate answers is what the box and its line show.
+    page->showWarningsSummary(false, u"Currently, 1 of 6 messages is suppressed."_s);
+    QVERIFY(!page->warningsBox()->isChecked());
+    QCOMPARE(page->warningsText()->text(), u"Currently, 1 of 6 messages is suppressed."_s);
 }
 
 void TestMainWindow::folderDescription()
@@ -271,7 +277,7 @@ void TestMainWindow::saveItemFollowsChanges()
     m_folders->setFolderList({makeFolder(*m_home, u"Desktop"_s)});
     m_folders->makeCopy();
     makeWindow();
-    QAction *save = m_window->menus()->actionForTag(MainWindowMenus::SaveTag);
+    QAction *save = m_window->menus()->actionForTag(CommandTag::Save);
     QVERIFY(!save->isEnabled());
 
     // Switching the folder off in the table is a change to save.
@@ -283,7 +289,7 @@ void TestMainWindow::saveItemFollowsChanges()
     QSignalSpy commands(m_window.get(), &MainWindow::menuCommand);
     save->trigger();
     QCOMPARE(commands.size(), 1);
-    QCOMPARE(commands.constFirst().constFirst().toInt(), MainWindowMenus::SaveTag);
+    QCOMPARE(commands.constFirst().constFirst().value<CommandTag>(), CommandTag::Save);
 }
 
 void TestMainWindow::menuItemsStayOffWithoutAValidator()
@@ -293,24 +299,24 @@ void TestMainWindow::menuItemsStayOffWithoutAValidator()
     m_window = std::make_unique<MainWindow>(*m_settings, *m_folders, *m_transformers);
     MainWindowMenus *menus = m_window->menus();
     const auto enabled = [menus] {
-        QList<int> tags;
-        for (const int tag : menus->tags()) {
+        QList<CommandTag> tags;
+        for (const CommandTag tag : menus->tags()) {
             if (menus->actionForTag(tag)->isEnabled())
                 tags.append(tag);
         }
         return tags;
     };
-    QVERIFY(menus->tags().contains(MainWindowMenus::SaveTag));
-    QCOMPARE(enabled(), QList<int>());
+    QVERIFY(menus->tags().contains(CommandTag::Save));
+    QCOMPARE(enabled(), QList<CommandTag>());
     m_folders->insertObjectInFolderListAtIndex(makeFolder(*m_home, u"Desktop"_s), 0);
-    QCOMPARE(enabled(), QList<int>());
+    QCOMPARE(enabled(), QList<CommandTag>());
     menus->validate();
-    QCOMPARE(enabled(), QList<int>());
+    QCOMPARE(enabled(), QList<CommandTag>());
 
     // The same items follow a validator once there is one.
-    m_window->setMenuValidator([](int tag) { return tag != MainWindowMenus::SaveTag; });
+    m_window->setMenuValidator([](CommandTag tag) { return tag != CommandTag::Save; });
     QCOMPARE(enabled().size(), menus->tags().size() - 1);
-    QVERIFY(!menus->actionForTag(MainWindowMenus::SaveTag)->isEnabled());
+    QVERIFY(!menus->actionForTag(CommandTag::Save)->isEnabled());
 }
 
 void TestMainWindow::closingAsksToQuit()

@@ -2,10 +2,10 @@
 // manager, refused and malformed drags; the table view's selection, context menu, keys and empty
 // note; the link button.
 
+#include "../uicore/UiTestHome.h"
 #include "Butt.h"
 #include "FolderTableModel.h"
 #include "MyTV.h"
-#include "UiTestHome.h"
 
 #include <Folder.h>
 #include <FolderList.h>

@@ -25,6 +25,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The tags the sheet reports, in order.
+using Tags = QList<CommandTag>;
+
 // A value with its type, as the other program reading the database sees it.
 QString describe(const PlistValue &value)
 {
@@ -310,19 +313,21 @@ void TestRuleSheet::keysAndButtons_data()
     QTest::addColumn<qint64>("type");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("action");
-    QTest::addColumn<QList<int>>("tags");
+    QTest::addColumn<Tags>("tags");
 
     const qint64 age = Rule::AgeRule;
     const qint64 name = Rule::NameRule;
-    QTest::newRow("Escape in the name field") << name << u"tmp"_s << u"escape"_s << QList<int>{111};
-    QTest::newRow("Enter in the name field") << name << u"tmp"_s << u"enter"_s << QList<int>{110};
-    QTest::newRow("Enter with an empty name") << name << QString() << u"enter"_s << QList<int>();
-    QTest::newRow("Enter in the value field") << age << QString() << u"enter"_s << QList<int>{110};
-    QTest::newRow("Escape in the value field") << age << QString() << u"escape"_s << QList<int>{111};
-    QTest::newRow("OK clicked") << name << u"tmp"_s << u"ok"_s << QList<int>{110};
-    QTest::newRow("disabled OK clicked") << name << QString() << u"ok"_s << QList<int>();
-    QTest::newRow("Cancel clicked") << name << QString() << u"cancel"_s << QList<int>{111};
-    QTest::newRow("window closed") << age << QString() << u"close"_s << QList<int>{111};
+    QTest::newRow("Escape in the name field")
+        << name << u"tmp"_s << u"escape"_s << Tags{CommandTag::SheetCancel};
+    QTest::newRow("Enter in the name field") << name << u"tmp"_s << u"enter"_s << Tags{CommandTag::SheetOk};
+    QTest::newRow("Enter with an empty name") << name << QString() << u"enter"_s << Tags();
+    QTest::newRow("Enter in the value field") << age << QString() << u"enter"_s << Tags{CommandTag::SheetOk};
+    QTest::newRow("Escape in the value field")
+        << age << QString() << u"escape"_s << Tags{CommandTag::SheetCancel};
+    QTest::newRow("OK clicked") << name << u"tmp"_s << u"ok"_s << Tags{CommandTag::SheetOk};
+    QTest::newRow("disabled OK clicked") << name << QString() << u"ok"_s << Tags();
+    QTest::newRow("Cancel clicked") << name << QString() << u"cancel"_s << Tags{CommandTag::SheetCancel};
+    QTest::newRow("window closed") << age << QString() << u"close"_s << Tags{CommandTag::SheetCancel};
 }
 
 void TestRuleSheet::keysAndButtons()
@@ -330,7 +335,7 @@ void TestRuleSheet::keysAndButtons()
     QFETCH(qint64, type);
     QFETCH(QString, name);
     QFETCH(QString, action);
-    QFETCH(QList<int>, tags);
+    QFETCH(Tags, tags);
 
     m_sheet->beginSheet(makeRule(type));
     QVERIFY(QTest::qWaitForWindowExposed(m_sheet));
@@ -350,15 +355,15 @@ void TestRuleSheet::keysAndButtons()
     else if (action == u"close")
         m_sheet->close();
 
-    QList<int> emitted;
+    Tags emitted;
     for (const QList<QVariant> &args : std::as_const(commands))
-        emitted.append(args.at(0).toInt());
+        emitted.append(args.at(0).value<CommandTag>());
     QCOMPARE(emitted, tags);
     // Only the controller ends the sheet.
     QVERIFY(m_sheet->isVisible());
-    m_sheet->endSheet(tags.value(0) == RuleSheet::OkTag ? 1 : 0);
+    m_sheet->endSheet(tags.value(0) == CommandTag::SheetOk ? 1 : 0);
     QVERIFY(!m_sheet->isVisible());
-    QCOMPARE(m_sheet->result(), tags.value(0) == RuleSheet::OkTag ? 1 : 0);
+    QCOMPARE(m_sheet->result(), tags.value(0) == CommandTag::SheetOk ? 1 : 0);
 }
 
 void TestRuleSheet::foreignRuleKeepsItsData()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandTag.h"
 #include "PlistValue.h"
 
 #include <QObject>
@@ -15,7 +16,6 @@ class Folder;
 class FolderChooser;
 class FolderTableModel;
 class QItemSelectionModel;
-class QWidget;
 class Rule;
 class RuleSheetHost;
 class RuleTableModel;
@@ -26,28 +26,14 @@ class Workspace;
 // information window; as the rule-list controller (whose "bank" is the folder-list controller) it
 // adds, deletes and edits the rules of the folder selected there, through the rule sheet.
 //
-// Commands arrive as integer tags, as the buttons and menu items send them; a tag a command does
-// not know does nothing. Duck holds no widgets: the choosers, the alerts, the workspace and the
+// Commands arrive as tags, as the buttons and menu items send them; a tag a command does not
+// know does nothing. Duck holds no widgets: the choosers, the alerts, the workspace and the
 // rule sheet are services, and the views share its selection model.
 class Duck : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr int TrashButtonTag = 105;
-    static constexpr int AddRuleTag = 107;
-    static constexpr int DeleteRuleTag = 108;
-    static constexpr int RuleTableTag = 109;
-    static constexpr int SheetOkTag = 110;
-    static constexpr int SheetCancelTag = 111;
-    static constexpr int MoveToFolderTag = 112;
-    static constexpr int AddFolderTag = 211;
-    static constexpr int ShowFolderTag = 216;
-    static constexpr int DeleteFolderTag = 217;
-    static constexpr int RefreshFolderTag = 230;
-    // What the folder table sends with its double click: none of the rule tags.
-    static constexpr int FolderTableTag = 0;
-
     struct Services
     {
         Bert *bert = nullptr;
@@ -86,8 +72,8 @@ public:
     int currentFolderRow() const;
     std::shared_ptr<Rule> selectedRule() const;
 
-    // The main window, which alerts and the rule sheet belong to.
-    void setMain(QWidget *main) { m_main = main; }
+    // The main window, which alerts and choosers belong to.
+    void setMain(QObject *main) { m_main = main; }
     void setSheet(RuleSheetHost *sheet) { m_sheet = sheet; }
     // While the rule sheet is open: the rule's data as it was when the sheet opened.
     const std::optional<PlistDictionary> &savedRuleData() const { return m_data; }
@@ -95,7 +81,7 @@ public:
 
     // Whether a menu item with the tag is enabled; for the delete items, *title (when given) is
     // set to what the item reads.
-    bool validateMenuItem(int tag, QString *title = nullptr) const;
+    bool validateMenuItem(CommandTag tag, QString *title = nullptr) const;
 
     // Changes one setting of the current folder (the information window's controls) and lets it
     // rebuild its description. Keys whose stored type is fixed keep it.
@@ -105,11 +91,11 @@ public:
     bool setFolderAction(qint64 action);
 
 public slots:
-    void add(int tag);
-    void remove(int tag);
-    void btnx(int tag);
-    void menu(int tag);
-    void dick(int tag);
+    void add(CommandTag tag);
+    void remove(CommandTag tag);
+    void btnx(CommandTag tag);
+    void menu(CommandTag tag);
+    void dick(CommandTag tag);
     // The current folder rebuilds its description; the views hear of it.
     void refreshCurrentFolder();
 
@@ -122,7 +108,7 @@ signals:
 private:
     void addFolder();
     void removeFolder();
-    void addRule(int tag);
+    void addRule(CommandTag tag);
     void deleteRule();
     void acceptSheet();
     void cancelSheet();
@@ -139,7 +125,7 @@ private:
     RuleTableModel *m_rules = nullptr;
     Duck *m_bank = nullptr;
     QItemSelectionModel *m_selection = nullptr;
-    QPointer<QWidget> m_main;
+    QPointer<QObject> m_main;
     RuleSheetHost *m_sheet = nullptr;
     std::optional<PlistDictionary> m_data;
 };

@@ -52,7 +52,7 @@ void Bert::setPresenter(AlertPresenter *presenter)
 }
 
 int Bert::alertMessage(const QString &message, const QString &info, const std::optional<QString> &ok,
-                       const std::optional<QString> &cancel, int help, QWidget *attachedTo,
+                       const std::optional<QString> &cancel, int help, QObject *attachedTo,
                        const QString &key)
 {
     AlertRequest request;

@@ -280,7 +280,8 @@ AlertAnswer AlertPanel::present(const AlertRequest &request)
     }
 
     prepare(request);
-    if (QWidget *parent = sheetParentFor(request.attachedTo, this)) {
+    // The request names its window as an object; an alert for anything but a widget stands free.
+    if (QWidget *parent = sheetParentFor(qobject_cast<QWidget *>(request.attachedTo.data()), this)) {
         setParent(parent, Qt::Sheet);
         setWindowModality(Qt::WindowModal);
         // Like a sheet: along the top of the window it belongs to, centred.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandTag.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -39,9 +41,9 @@ public:
     QCheckBox *enableBox() const { return m_enable; }
 
     // Whether a menu item with the tag is enabled (the delegate's validateMenuItem).
-    void setMenuValidator(std::function<bool(int tag)> validator);
+    void setMenuValidator(std::function<bool(CommandTag tag)> validator);
     // The same, where the validator may also change what an item reads (the delete items).
-    void setMenuValidator(std::function<bool(int tag, QString *title)> validator);
+    void setMenuValidator(std::function<bool(CommandTag tag, QString *title)> validator);
 
     // The default size: everything fits without scrolling.
     static QSize defaultSize() { return {780, 520}; }
@@ -53,8 +55,9 @@ public slots:
     void activate();
 
 signals:
-    void menuCommand(int tag);
-    void buttonCommand(int tag);
+    void menuCommand(CommandTag tag);
+    // A button or check box of a page; checked is the check box's state now.
+    void buttonCommand(CommandTag tag, bool checked);
     // Help with an anchor; empty for the book's contents.
     void helpRequested(const QString &anchor);
     // The window's close button or the Quit item: the delegate decides whether the program ends.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandTag.h"
+
 #include <QHash>
 #include <QKeySequence>
 #include <QList>
@@ -21,28 +23,10 @@ class MainWindowMenus : public QObject
     Q_OBJECT
 
 public:
-    // Command tags of menu items.
-    static constexpr int HomePageTag = 201;
-    static constexpr int SupportMailTag = 202;
-    static constexpr int AddRuleTag = 107;
-    static constexpr int DeleteRuleTag = 108;
-    static constexpr int EditRuleTag = 109;
-    static constexpr int AddFolderTag = 211;
-    static constexpr int SaveTag = 212;
-    static constexpr int RevertTag = 214;
-    static constexpr int ShowFolderTag = 216;
-    static constexpr int DeleteFolderTag = 217;
-    static constexpr int FolderInfoTag = 218;
-    static constexpr int PreviewTag = 219;
-    static constexpr int RefreshFolderTag = 230;
-    static constexpr int FoldersTabTag = 241;
-    static constexpr int ScheduleTabTag = 242;
-    static constexpr int OptionsTabTag = 243;
-
     explicit MainWindowMenus(QMenuBar *bar, QObject *parent = nullptr);
 
-    QAction *actionForTag(int tag) const { return m_tagged.value(tag); }
-    QList<int> tags() const { return m_tagged.keys(); }
+    QAction *actionForTag(CommandTag tag) const { return m_tagged.value(tag); }
+    QList<CommandTag> tags() const { return m_tagged.keys(); }
     QAction *quitAction() const { return m_quit; }
     QAction *helpAction() const { return m_help; }
     // The outlet rmen: disabled until the update check is there to enable it.
@@ -51,7 +35,7 @@ public:
 
     // The validator answers whether the item is enabled; it may change *title, which starts as
     // the item's own title.
-    void setValidator(std::function<bool(int tag, QString *title)> validator)
+    void setValidator(std::function<bool(CommandTag tag, QString *title)> validator)
     {
         m_validator = std::move(validator);
     }
@@ -60,16 +44,16 @@ public slots:
     void validate();
 
 signals:
-    void menuCommand(int tag);
+    void menuCommand(CommandTag tag);
 
 private:
-    QAction *tagged(QMenu *menu, const QString &title, int tag, const QKeySequence &shortcut = {});
+    QAction *tagged(QMenu *menu, const QString &title, CommandTag tag, const QKeySequence &shortcut = {});
 
-    QHash<int, QAction *> m_tagged;
+    QHash<CommandTag, QAction *> m_tagged;
     QAction *m_quit = nullptr;
     QAction *m_help = nullptr;
     QAction *m_checkForUpdate = nullptr;
     QAction *m_about = nullptr;
-    std::function<bool(int tag, QString *title)> m_validator;
-    QHash<int, QString> m_titles;
+    std::function<bool(CommandTag tag, QString *title)> m_validator;
+    QHash<CommandTag, QString> m_titles;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandTag.h"
 #include "RuleSheetHost.h"
 
 #include <QDialog>
@@ -31,9 +32,6 @@ class RuleSheet : public QDialog, public RuleSheetHost
     Q_OBJECT
 
 public:
-    static constexpr int OkTag = 110;
-    static constexpr int CancelTag = 111;
-
     explicit RuleSheet(QWidget *mainWindow);
     ~RuleSheet() override;
 
@@ -61,8 +59,9 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
 
 signals:
-    // OK (OkTag) or Cancel (CancelTag) was chosen, by button, Enter, Escape or closing the window.
-    void buttonCommand(int tag);
+    // OK (CommandTag::SheetOk) or Cancel (CommandTag::SheetCancel) was chosen, by button, Enter,
+    // Escape or closing the window.
+    void buttonCommand(CommandTag tag);
     // The rule's data changed and its texts were rebuilt.
     void ruleEdited();
 

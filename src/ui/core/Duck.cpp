@@ -16,7 +16,6 @@
 #include "Workspace.h"
 
 #include <QItemSelectionModel>
-#include <QWidget>
 
 namespace {
 
@@ -138,44 +137,44 @@ void Duck::followBank()
     setSelectionIndex(m_rules->rowCount() > 0 ? 0 : -1);
 }
 
-void Duck::add(int tag)
+void Duck::add(CommandTag tag)
 {
-    if (tag == AddFolderTag && m_folders)
+    if (tag == CommandTag::AddFolder && m_folders)
         addFolder();
-    else if (tag == AddRuleTag && m_rules)
+    else if (tag == CommandTag::AddRule && m_rules)
         addRule(tag);
 }
 
-void Duck::remove(int tag)
+void Duck::remove(CommandTag tag)
 {
-    if (tag == DeleteFolderTag && m_folders)
+    if (tag == CommandTag::DeleteFolder && m_folders)
         removeFolder();
-    else if (tag == DeleteRuleTag && m_rules)
+    else if (tag == CommandTag::DeleteRule && m_rules)
         deleteRule();
 }
 
-void Duck::btnx(int tag)
+void Duck::btnx(CommandTag tag)
 {
     switch (tag) {
-    case RuleTableTag:
+    case CommandTag::RuleTable:
         if (m_rules)
             refreshCurrentFolder();
         break;
-    case SheetOkTag:
+    case CommandTag::SheetOk:
         if (m_rules)
             acceptSheet();
         break;
-    case SheetCancelTag:
+    case CommandTag::SheetCancel:
         if (m_rules)
             cancelSheet();
         break;
-    case MoveToFolderTag: chooseMoveToFolder(); break;
+    case CommandTag::MoveToFolder: chooseMoveToFolder(); break;
     // The Trash button lives in the folder chooser, which answers it itself (FileDialogChooser).
     default: break;
     }
 }
 
-void Duck::menu(int tag)
+void Duck::menu(CommandTag tag)
 {
     if (!m_folders)
         return;
@@ -183,20 +182,20 @@ void Duck::menu(int tag)
     if (!folder)
         return;
     switch (tag) {
-    case ShowFolderTag:
+    case CommandTag::ShowFolder:
         if (m_services.workspace)
             m_services.workspace->openFile(folder->path());
         break;
-    case RefreshFolderTag: refreshCurrentFolder(); break;
+    case CommandTag::RefreshFolder: refreshCurrentFolder(); break;
     default: break;
     }
 }
 
-void Duck::dick(int tag)
+void Duck::dick(CommandTag tag)
 {
     if (selectionIndex() < 0)
         return;
-    if (m_rules && (tag == AddRuleTag || tag == RuleTableTag)) {
+    if (m_rules && (tag == CommandTag::AddRule || tag == CommandTag::RuleTable)) {
         const std::shared_ptr<Rule> rule = selectedRule();
         if (!rule || !m_sheet || sheetIsOpen())
             return;
@@ -275,7 +274,7 @@ void Duck::removeFolder()
         refreshCurrentFolder();
 }
 
-void Duck::addRule(int tag)
+void Duck::addRule(CommandTag tag)
 {
     if (!currentFolder() || sheetIsOpen())
         return;
@@ -380,18 +379,18 @@ bool Duck::setFolderAction(qint64 action)
     return true;
 }
 
-bool Duck::validateMenuItem(int tag, QString *title) const
+bool Duck::validateMenuItem(CommandTag tag, QString *title) const
 {
     switch (tag) {
-    case AddFolderTag: return m_folders != nullptr;
-    case AddRuleTag: return m_rules && currentFolder() && !sheetIsOpen();
-    case DeleteFolderTag: {
+    case CommandTag::AddFolder: return m_folders != nullptr;
+    case CommandTag::AddRule: return m_rules && currentFolder() && !sheetIsOpen();
+    case CommandTag::DeleteFolder: {
         const std::shared_ptr<Folder> folder = m_folders ? currentFolder() : nullptr;
         if (title)
             *title = folder ? tr("Delete \"%1\"").arg(folder->name()) : tr("Delete");
         return folder != nullptr;
     }
-    case DeleteRuleTag: {
+    case CommandTag::DeleteRule: {
         const std::shared_ptr<Folder> folder = currentFolder();
         const std::shared_ptr<Rule> rule = selectedRule();
         const bool enabled =

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <optional>
 
@@ -13,10 +13,10 @@ struct FolderChooserRequest
     QString title;
     // Where the chooser starts.
     QString startDirectory;
-    // Show the accessory button that chooses the user's Trash folder at once (tag 105).
+    // Show the accessory button that chooses the user's Trash folder at once (CommandTag::TrashButton).
     bool trashButton = false;
     // The window the chooser belongs to, or none.
-    QPointer<QWidget> parent;
+    QPointer<QObject> parent;
 };
 
 // Asks the user for a folder. The real one is FileDialogChooser; tests answer from a script.

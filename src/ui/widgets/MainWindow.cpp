@@ -88,12 +88,13 @@ QWidget *MainWindow::buildBottomBar(Settings &settings)
     return bar;
 }
 
-void MainWindow::setMenuValidator(std::function<bool(int tag)> validator)
+void MainWindow::setMenuValidator(std::function<bool(CommandTag tag)> validator)
 {
-    setMenuValidator([validator = std::move(validator)](int tag, QString *) { return validator(tag); });
+    setMenuValidator(
+        [validator = std::move(validator)](CommandTag tag, QString *) { return validator(tag); });
 }
 
-void MainWindow::setMenuValidator(std::function<bool(int tag, QString *title)> validator)
+void MainWindow::setMenuValidator(std::function<bool(CommandTag tag, QString *title)> validator)
 {
     m_menus->setValidator(std::move(validator));
     validateMenus();

@@ -30,13 +30,13 @@ public:
     QMenu *contextMenu() const { return m_contextMenu; }
 
     // Whether the editor answers for menu items with the tag.
-    static bool handlesTag(int tag);
+    static bool handlesTag(CommandTag tag);
     // Whether the item is enabled; the delete items' *title is set to what they read.
-    bool validateMenuItem(int tag, QString *title = nullptr) const;
+    bool validateMenuItem(CommandTag tag, QString *title = nullptr) const;
 
 public slots:
     // A menu item or button of the editor; other tags do nothing.
-    void command(int tag);
+    void command(CommandTag tag);
 
 private:
     QMenu *buildContextMenu();

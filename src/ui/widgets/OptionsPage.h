@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandTag.h"
+
 #include <QWidget>
 
 class PageBinder;
@@ -14,9 +16,6 @@ class OptionsPage : public QWidget
     Q_OBJECT
 
 public:
-    // The warnings check box's tag.
-    static constexpr int WarningsTag = 100;
-
     OptionsPage(PageBinder &binder, QWidget *parent = nullptr);
 
     QCheckBox *progressBox() const { return m_progress; }
@@ -28,9 +27,14 @@ public:
     QCheckBox *warningsBox() const { return m_warnings; }
     QLabel *warningsText() const { return m_warningsText; }
 
+public slots:
+    // The warnings check box and the line beside it: on while no warning is switched off.
+    void showWarningsSummary(bool noneSuppressed, const QString &text);
+
 signals:
-    // A button or check box with a tag was clicked (the warnings check box).
-    void buttonCommand(int tag);
+    // A button or check box with a tag was clicked (the warnings check box), with the state the
+    // check box has now.
+    void buttonCommand(CommandTag tag, bool checked);
 
 private:
     QCheckBox *m_progress;

@@ -5,7 +5,6 @@
 #include "Duck.h"
 #include "EditorTestSupport.h"
 #include "FileAccess.h"
-#include "FileDialogChooser.h"
 #include "Folder.h"
 #include "FolderList.h"
 #include "FolderTableModel.h"
@@ -16,13 +15,9 @@
 #include "UiTestHome.h"
 #include "Values.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QItemSelectionModel>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,8 +46,6 @@ private slots:
     void showAndRefresh();
     void mayDelete_data();
     void mayDelete();
-    void fileDialogTrashButton_data();
-    void fileDialogTrashButton();
 
 private:
     QString makeFolder(const QString &name);
@@ -175,7 +168,7 @@ void TestDuck::addFolder()
         m_chooser.answers.append(m_home->path() + u'/' + chosen);
     }
 
-    folders.add(Duck::AddFolderTag);
+    folders.add(CommandTag::AddFolder);
 
     QCOMPARE(m_chooser.requests.size(), 1);
     QCOMPARE(m_chooser.requests.constFirst().startDirectory, m_home->path());
@@ -198,7 +191,7 @@ void TestDuck::addFolder()
         QCOMPARE(m_panels.constFirst().button, u"Don't add"_s);
     }
     // Tags the command does not know do nothing.
-    folders.add(Duck::AddRuleTag);
+    folders.add(CommandTag::AddRule);
     QCOMPARE(m_chooser.requests.size(), 1);
 }
 
@@ -223,7 +216,7 @@ void TestDuck::removeFolder()
     m_alerts.answerNext({answer, true});
     const QString pathOnDisk = m_list->folderList().first()->path();
 
-    m_folders->remove(Duck::DeleteFolderTag);
+    m_folders->remove(CommandTag::DeleteFolder);
 
     QCOMPARE(this->names(), names);
     QCOMPARE(m_alerts.shown().size(), warningOn ? 1 : 0);
@@ -244,27 +237,27 @@ void TestDuck::removeFolder()
 
 void TestDuck::ruleSheet_data()
 {
-    QTest::addColumn<int>("ending"); // the tag that ends the sheet
+    QTest::addColumn<CommandTag>("ending"); // the tag that ends the sheet
     QTest::addColumn<bool>("fieldsValid");
     QTest::addColumn<bool>("sheetStaysOpen");
     QTest::addColumn<QString>("label"); // the new rule's label afterwards
 
-    QTest::newRow("OK") << int(Duck::SheetOkTag) << true << false << u"Not modified for 30 days"_s;
+    QTest::newRow("OK") << CommandTag::SheetOk << true << false << u"Not modified for 30 days"_s;
     QTest::newRow("OK refused by a field")
-        << int(Duck::SheetOkTag) << false << true << u"Not modified for 30 days"_s;
-    QTest::newRow("Cancel") << int(Duck::SheetCancelTag) << true << false << u"Not modified for 13 weeks"_s;
+        << CommandTag::SheetOk << false << true << u"Not modified for 30 days"_s;
+    QTest::newRow("Cancel") << CommandTag::SheetCancel << true << false << u"Not modified for 13 weeks"_s;
 }
 
 void TestDuck::ruleSheet()
 {
-    QFETCH(int, ending);
+    QFETCH(CommandTag, ending);
     QFETCH(bool, fieldsValid);
     QFETCH(bool, sheetStaysOpen);
     QFETCH(QString, label);
 
     const std::shared_ptr<Folder> folder = m_folders->currentFolder();
     const QString before = folder->info();
-    m_rules->add(Duck::AddRuleTag);
+    m_rules->add(CommandTag::AddRule);
 
     // The new rule is appended, selected, and open in the sheet with its data kept.
     QCOMPARE(folder->rules().size(), 2);
@@ -288,7 +281,7 @@ void TestDuck::ruleSheet()
     QCOMPARE(m_sheet.open, sheetStaysOpen);
     QCOMPARE(m_rules->sheetIsOpen(), sheetStaysOpen);
     QCOMPARE(rule.info(), label);
-    if (ending == Duck::SheetCancelTag) {
+    if (ending == CommandTag::SheetCancel) {
         // Every change is undone, keys added in the sheet included.
         QCOMPARE(rule.data(), initial);
         QCOMPARE(m_sheet.codes, QList<int>{0});
@@ -299,9 +292,9 @@ void TestDuck::ruleSheet()
     }
     // While the sheet is open no second sheet, rule or deletion starts.
     if (sheetStaysOpen) {
-        m_rules->dick(Duck::RuleTableTag);
-        m_rules->add(Duck::AddRuleTag);
-        m_rules->remove(Duck::DeleteRuleTag);
+        m_rules->dick(CommandTag::RuleTable);
+        m_rules->add(CommandTag::AddRule);
+        m_rules->remove(CommandTag::DeleteRule);
         QCOMPARE(m_sheet.begun, 1);
         QCOMPARE(folder->rules().size(), 2);
     }
@@ -313,22 +306,22 @@ void TestDuck::deleteRule()
     const std::shared_ptr<Folder> folder = m_folders->currentFolder();
     QString title;
     // The only rule cannot go.
-    QVERIFY(!m_rules->validateMenuItem(Duck::DeleteRuleTag, &title));
+    QVERIFY(!m_rules->validateMenuItem(CommandTag::DeleteRule, &title));
     QCOMPARE(title, u"Delete"_s);
-    m_rules->remove(Duck::DeleteRuleTag);
+    m_rules->remove(CommandTag::DeleteRule);
     QCOMPARE(folder->rules().size(), 1);
 
     auto name = Rule::withType(Rule::NameRule);
     name->data().insert(TheNameKey, PlistValue::string(u"tmp"_s));
     name->data().insert(ThePartKey, PlistValue::integer(1));
     m_ruleModel->appendRule(name);
-    m_rules->btnx(Duck::RuleTableTag);
+    m_rules->btnx(CommandTag::RuleTable);
     m_rules->setSelectionIndex(1);
-    QVERIFY(m_rules->validateMenuItem(Duck::DeleteRuleTag, &title));
+    QVERIFY(m_rules->validateMenuItem(CommandTag::DeleteRule, &title));
     QCOMPARE(title, u"Delete \"Name contains 'tmp'\""_s);
     QVERIFY(folder->info().contains(u"their name contains 'tmp'"_s));
 
-    m_rules->remove(Duck::DeleteRuleTag);
+    m_rules->remove(CommandTag::DeleteRule);
     QCOMPARE(folder->rules().size(), 1);
     QVERIFY(!folder->info().contains(u"tmp"_s));
     QCOMPARE(m_rules->selectionIndex(), 0);
@@ -344,25 +337,25 @@ void TestDuck::menuValidation()
     QCOMPARE(m_rules->selectionIndex(), 0);
 
     QString title;
-    QVERIFY(m_folders->validateMenuItem(Duck::DeleteFolderTag, &title));
+    QVERIFY(m_folders->validateMenuItem(CommandTag::DeleteFolder, &title));
     QCOMPARE(title, u"Delete \"B\""_s);
-    QVERIFY(m_folders->validateMenuItem(Duck::ShowFolderTag));
+    QVERIFY(m_folders->validateMenuItem(CommandTag::ShowFolder));
 
     m_folders->setSelectionIndex(-1);
     QCOMPARE(m_ruleModel->rowCount(), 0);
-    QVERIFY(!m_folders->validateMenuItem(Duck::DeleteFolderTag, &title));
+    QVERIFY(!m_folders->validateMenuItem(CommandTag::DeleteFolder, &title));
     QCOMPARE(title, u"Delete"_s);
-    QVERIFY(!m_folders->validateMenuItem(Duck::ShowFolderTag));
-    QVERIFY(!m_folders->validateMenuItem(Duck::RefreshFolderTag));
-    QVERIFY(m_folders->validateMenuItem(Duck::AddFolderTag));
-    QVERIFY(!m_rules->validateMenuItem(Duck::DeleteRuleTag, &title));
-    QVERIFY(!m_rules->validateMenuItem(Duck::AddRuleTag));
+    QVERIFY(!m_folders->validateMenuItem(CommandTag::ShowFolder));
+    QVERIFY(!m_folders->validateMenuItem(CommandTag::RefreshFolder));
+    QVERIFY(m_folders->validateMenuItem(CommandTag::AddFolder));
+    QVERIFY(!m_rules->validateMenuItem(CommandTag::DeleteRule, &title));
+    QVERIFY(!m_rules->validateMenuItem(CommandTag::AddRule));
     // Without a selection the edit and show commands do nothing.
-    m_rules->dick(Duck::RuleTableTag);
+    m_rules->dick(CommandTag::RuleTable);
     QCOMPARE(m_sheet.begun, 0);
-    m_folders->menu(Duck::ShowFolderTag);
+    m_folders->menu(CommandTag::ShowFolder);
     QVERIFY(m_workspace.opened.isEmpty());
-    m_folders->remove(Duck::DeleteFolderTag);
+    m_folders->remove(CommandTag::DeleteFolder);
     QCOMPARE(m_list->countOfFolderList(), 2);
 }
 
@@ -431,15 +424,15 @@ void TestDuck::folderSettingsKeepTheirTypes()
 void TestDuck::showAndRefresh()
 {
     const std::shared_ptr<Folder> folder = m_folders->currentFolder();
-    m_folders->menu(Duck::ShowFolderTag);
+    m_folders->menu(CommandTag::ShowFolder);
     QCOMPARE(m_workspace.opened, QStringList{folder->path()});
     // A rule changed behind the folder's back shows in its description after a refresh.
     folder->rules().first()->data().insert(TheTimeValueKey, PlistValue::real(2));
     QVERIFY(!folder->info().contains(u"2 weeks"_s));
-    m_folders->menu(Duck::RefreshFolderTag);
+    m_folders->menu(CommandTag::RefreshFolder);
     QVERIFY(folder->info().contains(u"2 weeks"_s));
     // The rule controller knows none of the folder commands.
-    m_rules->menu(Duck::ShowFolderTag);
+    m_rules->menu(CommandTag::ShowFolder);
     QCOMPARE(m_workspace.opened.size(), 1);
 }
 
@@ -481,41 +474,6 @@ void TestDuck::mayDelete()
     ::chmod(QFile::encodeName(parent).constData(), 0755);
     QVERIFY(!FileAccess::isDeletable(u"/"_s));
     QVERIFY(!FileAccess::isWritableFolder(m_home->filePath(u"missing"_s)));
-}
-
-void TestDuck::fileDialogTrashButton_data()
-{
-    QTest::addColumn<bool>("pressTrash");
-    QTest::newRow("Trash button") << true;
-    QTest::newRow("cancelled") << false;
-}
-
-// The real chooser: its Trash button answers the user's Trash folder at once.
-void TestDuck::fileDialogTrashButton()
-{
-    QFETCH(bool, pressTrash);
-    bool sawButton = false;
-    QTimer::singleShot(0, this, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        auto *trash = dialog->findChild<QPushButton *>(u"trashButton"_s);
-        sawButton = trash != nullptr;
-        if (pressTrash && trash)
-            trash->click();
-        else
-            dialog->reject();
-    });
-    FileDialogChooser chooser;
-    FolderChooserRequest request;
-    request.startDirectory = m_home->path();
-    request.trashButton = true;
-    const std::optional<QString> chosen = chooser.chooseFolder(request);
-    QVERIFY(sawButton);
-    QCOMPARE(chosen.has_value(), pressTrash);
-    if (pressTrash) {
-        QCOMPARE(*chosen, Folder::trash());
-        QVERIFY(chosen->startsWith(m_home->path()));
-    }
 }
 
 QTEST_MAIN(TestDuck)

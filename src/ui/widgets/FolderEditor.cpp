@@ -4,7 +4,6 @@
 #include "FolderTableModel.h"
 #include "FoldersPage.h"
 #include "MainWindow.h"
-#include "MainWindowMenus.h"
 #include "MyTV.h"
 #include "RuleSheet.h"
 #include "RuleTableModel.h"
@@ -13,16 +12,6 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QTableView>
-
-static_assert(MainWindowMenus::AddFolderTag == Duck::AddFolderTag &&
-              MainWindowMenus::DeleteFolderTag == Duck::DeleteFolderTag &&
-              MainWindowMenus::ShowFolderTag == Duck::ShowFolderTag &&
-              MainWindowMenus::RefreshFolderTag == Duck::RefreshFolderTag &&
-              MainWindowMenus::AddRuleTag == Duck::AddRuleTag &&
-              MainWindowMenus::DeleteRuleTag == Duck::DeleteRuleTag &&
-              MainWindowMenus::EditRuleTag == Duck::RuleTableTag);
-static_assert(MainWindowMenus::FolderInfoTag == FoldersPage::FolderInfoTag &&
-              MainWindowMenus::PreviewTag == FoldersPage::PreviewTag);
 
 FolderEditor::FolderEditor(MainWindow &window, const Duck::Services &services, QObject *parent)
     : QObject(parent)
@@ -41,11 +30,12 @@ FolderEditor::FolderEditor(MainWindow &window, const Duck::Services &services, Q
     m_contextMenu = buildContextMenu();
 
     connect(page, &FoldersPage::buttonCommand, this, &FolderEditor::command);
-    connect(page->table(), &MyTV::dick, m_folders.get(), [this] { m_folders->dick(Duck::FolderTableTag); });
+    connect(page->table(), &MyTV::dick, m_folders.get(),
+            [this] { m_folders->dick(CommandTag::FolderTable); });
     connect(page->ruleTable(), &QTableView::doubleClicked, m_rules.get(),
-            [this] { m_rules->dick(Duck::RuleTableTag); });
+            [this] { m_rules->dick(CommandTag::RuleTable); });
     connect(page->ruleModel(), &RuleTableModel::ruleChanged, m_rules.get(),
-            [this] { m_rules->btnx(Duck::RuleTableTag); });
+            [this] { m_rules->btnx(CommandTag::RuleTable); });
     connect(m_sheet, &RuleSheet::buttonCommand, m_rules.get(), &Duck::btnx);
     connect(m_sheet, &RuleSheet::ruleEdited, page,
             [this, page] { page->ruleModel()->refreshRow(m_rules->selectionIndex()); });
@@ -64,77 +54,77 @@ QMenu *FolderEditor::buildContextMenu()
 {
     auto *menu = new QMenu(&m_window);
     menu->setObjectName(QStringLiteral("folderMenu"));
-    const auto item = [this, menu](const QString &title, int tag) {
+    const auto item = [this, menu](const QString &title, CommandTag tag) {
         QAction *action = menu->addAction(title);
-        action->setData(tag);
+        action->setData(QVariant::fromValue(tag));
         connect(action, &QAction::triggered, this, [this, tag] { command(tag); });
     };
-    item(tr("Settings..."), FoldersPage::FolderInfoTag);
-    item(tr("Preview Next Check..."), FoldersPage::PreviewTag);
-    item(tr("Show in File Manager"), Duck::ShowFolderTag);
-    item(tr("Refresh"), Duck::RefreshFolderTag);
+    item(tr("Settings..."), CommandTag::FolderInfo);
+    item(tr("Preview Next Check..."), CommandTag::Preview);
+    item(tr("Show in File Manager"), CommandTag::ShowFolder);
+    item(tr("Refresh"), CommandTag::RefreshFolder);
     menu->addSeparator();
-    item(tr("Add Folder..."), Duck::AddFolderTag);
-    item(tr("Delete"), Duck::DeleteFolderTag);
+    item(tr("Add Folder..."), CommandTag::AddFolder);
+    item(tr("Delete"), CommandTag::DeleteFolder);
 
     MyTV *table = m_window.foldersPage()->table();
     table->setContextMenu(menu);
     table->setMenuValidator([this](QAction *action) {
         QString title = action->text();
-        action->setEnabled(validateMenuItem(action->data().toInt(), &title));
+        action->setEnabled(validateMenuItem(action->data().value<CommandTag>(), &title));
         action->setText(title);
     });
     return menu;
 }
 
-bool FolderEditor::handlesTag(int tag)
+bool FolderEditor::handlesTag(CommandTag tag)
 {
     switch (tag) {
-    case Duck::AddRuleTag:
-    case Duck::DeleteRuleTag:
-    case Duck::RuleTableTag:
-    case Duck::AddFolderTag:
-    case Duck::ShowFolderTag:
-    case Duck::DeleteFolderTag:
-    case Duck::RefreshFolderTag:
-    case FoldersPage::FolderInfoTag:
-    case FoldersPage::PreviewTag: return true;
+    case CommandTag::AddRule:
+    case CommandTag::DeleteRule:
+    case CommandTag::RuleTable:
+    case CommandTag::AddFolder:
+    case CommandTag::ShowFolder:
+    case CommandTag::DeleteFolder:
+    case CommandTag::RefreshFolder:
+    case CommandTag::FolderInfo:
+    case CommandTag::Preview: return true;
     default: return false;
     }
 }
 
-bool FolderEditor::validateMenuItem(int tag, QString *title) const
+bool FolderEditor::validateMenuItem(CommandTag tag, QString *title) const
 {
     switch (tag) {
-    case Duck::AddRuleTag:
-    case Duck::DeleteRuleTag: return m_rules->validateMenuItem(tag, title);
+    case CommandTag::AddRule:
+    case CommandTag::DeleteRule: return m_rules->validateMenuItem(tag, title);
     // Editing needs a selected rule and no sheet open already.
-    case Duck::RuleTableTag: return m_rules->canRemove() && !m_rules->sheetIsOpen();
-    case Duck::AddFolderTag:
-    case Duck::ShowFolderTag:
-    case Duck::DeleteFolderTag:
-    case Duck::RefreshFolderTag:
-    case FoldersPage::FolderInfoTag:
-    case FoldersPage::PreviewTag: return m_folders->validateMenuItem(tag, title);
+    case CommandTag::RuleTable: return m_rules->canRemove() && !m_rules->sheetIsOpen();
+    case CommandTag::AddFolder:
+    case CommandTag::ShowFolder:
+    case CommandTag::DeleteFolder:
+    case CommandTag::RefreshFolder:
+    case CommandTag::FolderInfo:
+    case CommandTag::Preview: return m_folders->validateMenuItem(tag, title);
     default: return false;
     }
 }
 
-void FolderEditor::command(int tag)
+void FolderEditor::command(CommandTag tag)
 {
     switch (tag) {
-    case Duck::AddFolderTag:
-    case Duck::AddRuleTag: (tag == Duck::AddFolderTag ? m_folders : m_rules)->add(tag); break;
-    case Duck::DeleteFolderTag: m_folders->remove(tag); break;
-    case Duck::DeleteRuleTag: m_rules->remove(tag); break;
-    case Duck::RuleTableTag: m_rules->dick(tag); break;
-    case Duck::ShowFolderTag:
-    case Duck::RefreshFolderTag: m_folders->menu(tag); break;
-    case FoldersPage::FolderInfoTag:
+    case CommandTag::AddFolder:
+    case CommandTag::AddRule: (tag == CommandTag::AddFolder ? m_folders : m_rules)->add(tag); break;
+    case CommandTag::DeleteFolder: m_folders->remove(tag); break;
+    case CommandTag::DeleteRule: m_rules->remove(tag); break;
+    case CommandTag::RuleTable: m_rules->dick(tag); break;
+    case CommandTag::ShowFolder:
+    case CommandTag::RefreshFolder: m_folders->menu(tag); break;
+    case CommandTag::FolderInfo:
         if (m_folders->canRemove())
             m_info->showTab(FolderInfoWindow::SettingsTab);
         break;
-    case FoldersPage::PreviewTag:
+    case CommandTag::Preview:
         if (m_folders->canRemove())
             m_info->startPreview();
         break;

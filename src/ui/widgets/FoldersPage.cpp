@@ -1,6 +1,5 @@
 #include "FoldersPage.h"
 
-#include "Duck.h"
 #include "Folder.h"
 #include "FolderList.h"
 #include "FolderTableModel.h"
@@ -99,16 +98,16 @@ FoldersPage::FoldersPage(FolderList &folders, QWidget *parent)
     auto *folderButtons = new QHBoxLayout;
     folderButtons->setSpacing(2);
     folderButtons->addWidget(
-        toolButton(QStringLiteral("+"), tr("Add a folder to watch"), Duck::AddFolderTag));
+        toolButton(QStringLiteral("+"), tr("Add a folder to watch"), CommandTag::AddFolder));
     folderButtons->addWidget(toolButton(
-        QStringLiteral("\u2212"), tr("Remove the selected folder from the list"), Duck::DeleteFolderTag));
+        QStringLiteral("\u2212"), tr("Remove the selected folder from the list"), CommandTag::DeleteFolder));
     folderButtons->addStretch(1);
     auto *infoButton = new QPushButton(tr("Settings..."), left);
     infoButton->setObjectName(QStringLiteral("folderInfo"));
     infoButton->setToolTip(tr("Change what happens to the selected folder's items, see what the last check "
                               "found, and preview the next check"));
-    connect(infoButton, &QPushButton::clicked, this, [this] { emit buttonCommand(FolderInfoTag); });
-    m_buttons.insert(FolderInfoTag, infoButton);
+    connect(infoButton, &QPushButton::clicked, this, [this] { emit buttonCommand(CommandTag::FolderInfo); });
+    m_buttons.insert(CommandTag::FolderInfo, infoButton);
     folderButtons->addWidget(infoButton);
     leftLayout->addLayout(folderButtons);
 
@@ -179,7 +178,7 @@ FoldersPage::FoldersPage(FolderList &folders, QWidget *parent)
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_ruleModel, signal, this, &FoldersPage::updateButtons);
     connect(m_ruleModel, &QAbstractItemModel::modelReset, this, &FoldersPage::updateButtons);
-    connect(m_table, &MyTV::deleteRequested, this, [this] { emit buttonCommand(Duck::DeleteFolderTag); });
+    connect(m_table, &MyTV::deleteRequested, this, [this] { emit buttonCommand(CommandTag::DeleteFolder); });
     selectFirstFolderIfNone();
 }
 
@@ -209,15 +208,15 @@ QWidget *FoldersPage::buildRules()
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(2);
     buttons->addWidget(
-        toolButton(QStringLiteral("+"), tr("Add a rule to the selected folder"), Duck::AddRuleTag));
+        toolButton(QStringLiteral("+"), tr("Add a rule to the selected folder"), CommandTag::AddRule));
     buttons->addWidget(toolButton(QStringLiteral("\u2212"),
                                   tr("Delete the selected rule (a folder keeps at least one)"),
-                                  Duck::DeleteRuleTag));
+                                  CommandTag::DeleteRule));
     auto *edit = new QPushButton(tr("Edit..."), rules);
     edit->setObjectName(QStringLiteral("editRule"));
     edit->setToolTip(tr("Change the selected rule"));
-    connect(edit, &QPushButton::clicked, this, [this] { emit buttonCommand(Duck::RuleTableTag); });
-    m_buttons.insert(Duck::RuleTableTag, edit);
+    connect(edit, &QPushButton::clicked, this, [this] { emit buttonCommand(CommandTag::RuleTable); });
+    m_buttons.insert(CommandTag::RuleTable, edit);
     buttons->addSpacing(6);
     buttons->addWidget(edit);
     buttons->addStretch(1);
@@ -225,27 +224,27 @@ QWidget *FoldersPage::buildRules()
     preview->setObjectName(QStringLiteral("preview"));
     preview->setToolTip(tr("List what the next check would do with this folder's items, without changing "
                            "anything"));
-    connect(preview, &QPushButton::clicked, this, [this] { emit buttonCommand(PreviewTag); });
-    m_buttons.insert(PreviewTag, preview);
+    connect(preview, &QPushButton::clicked, this, [this] { emit buttonCommand(CommandTag::Preview); });
+    m_buttons.insert(CommandTag::Preview, preview);
     buttons->addWidget(preview);
     layout->addLayout(buttons);
     return rules;
 }
 
-QToolButton *FoldersPage::toolButton(const QString &text, const QString &toolTip, int tag)
+QToolButton *FoldersPage::toolButton(const QString &text, const QString &toolTip, CommandTag tag)
 {
     auto *button = new QToolButton(this);
     button->setText(text);
     button->setToolTip(toolTip);
     button->setAccessibleName(toolTip);
     button->setFixedSize(28, 24);
-    button->setObjectName(QStringLiteral("button%1").arg(tag));
+    button->setObjectName(QStringLiteral("button%1").arg(int(tag)));
     connect(button, &QToolButton::clicked, this, [this, tag] { emit buttonCommand(tag); });
     m_buttons.insert(tag, button);
     return button;
 }
 
-QAbstractButton *FoldersPage::button(int tag) const
+QAbstractButton *FoldersPage::button(CommandTag tag) const
 {
     return m_buttons.value(tag);
 }
@@ -267,12 +266,12 @@ void FoldersPage::updateButtons()
 {
     const std::shared_ptr<Folder> folder = currentFolder();
     const bool ruleSelected = !m_ruleTable->selectionModel()->selectedRows().isEmpty();
-    m_buttons.value(Duck::DeleteFolderTag)->setEnabled(folder != nullptr);
-    m_buttons.value(FolderInfoTag)->setEnabled(folder != nullptr);
-    m_buttons.value(PreviewTag)->setEnabled(folder != nullptr);
-    m_buttons.value(Duck::AddRuleTag)->setEnabled(folder != nullptr);
-    m_buttons.value(Duck::RuleTableTag)->setEnabled(folder && ruleSelected);
-    m_buttons.value(Duck::DeleteRuleTag)
+    m_buttons.value(CommandTag::DeleteFolder)->setEnabled(folder != nullptr);
+    m_buttons.value(CommandTag::FolderInfo)->setEnabled(folder != nullptr);
+    m_buttons.value(CommandTag::Preview)->setEnabled(folder != nullptr);
+    m_buttons.value(CommandTag::AddRule)->setEnabled(folder != nullptr);
+    m_buttons.value(CommandTag::RuleTable)->setEnabled(folder && ruleSelected);
+    m_buttons.value(CommandTag::DeleteRule)
         ->setEnabled(folder && ruleSelected && Values::toBool(folder->show().value(QStringLiteral("carm"))));
 }
 

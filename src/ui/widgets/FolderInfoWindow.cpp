@@ -142,7 +142,7 @@ QWidget *FolderInfoWindow::buildSettings()
         // Cancelling the destination chooser keeps the action as it was.
         refresh();
     });
-    const auto chooseDestination = [this] { m_folders.btnx(Duck::MoveToFolderTag); };
+    const auto chooseDestination = [this] { m_folders.btnx(CommandTag::MoveToFolder); };
     connect(m_choose, &QPushButton::clicked, this, chooseDestination);
     connect(m_moveTo, &QPushButton::clicked, this, chooseDestination);
     const auto bindCheck = [this](QCheckBox *box, const QString &key) {

@@ -10,7 +10,7 @@
 
 std::optional<QString> FileDialogChooser::chooseFolder(const FolderChooserRequest &request)
 {
-    QFileDialog dialog(request.parent);
+    QFileDialog dialog(qobject_cast<QWidget *>(request.parent.data()));
     dialog.setObjectName(QStringLiteral("folderChooser"));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::Directory);

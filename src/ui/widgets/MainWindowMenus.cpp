@@ -9,40 +9,40 @@ MainWindowMenus::MainWindowMenus(QMenuBar *bar, QObject *parent)
     : QObject(parent)
 {
     QMenu *file = bar->addMenu(tr("&File"));
-    tagged(file, tr("&Add Folder..."), AddFolderTag, QKeySequence(Qt::CTRL | Qt::Key_N));
+    tagged(file, tr("&Add Folder..."), CommandTag::AddFolder, QKeySequence(Qt::CTRL | Qt::Key_N));
     file->addSeparator();
-    tagged(file, tr("&Save"), SaveTag, QKeySequence::Save);
-    tagged(file, tr("&Revert to Saved"), RevertTag);
+    tagged(file, tr("&Save"), CommandTag::Save, QKeySequence::Save);
+    tagged(file, tr("&Revert to Saved"), CommandTag::Revert);
     file->addSeparator();
     m_quit = file->addAction(tr("&Quit"));
     m_quit->setShortcut(QKeySequence::Quit);
     m_quit->setMenuRole(QAction::QuitRole);
 
     QMenu *folder = bar->addMenu(tr("F&older"));
-    tagged(folder, tr("&Settings..."), FolderInfoTag, QKeySequence(Qt::CTRL | Qt::Key_I));
-    tagged(folder, tr("&Preview Next Check..."), PreviewTag, QKeySequence(Qt::CTRL | Qt::Key_P));
-    tagged(folder, tr("Show in &File Manager"), ShowFolderTag);
-    tagged(folder, tr("Re&fresh"), RefreshFolderTag, QKeySequence::Refresh);
+    tagged(folder, tr("&Settings..."), CommandTag::FolderInfo, QKeySequence(Qt::CTRL | Qt::Key_I));
+    tagged(folder, tr("&Preview Next Check..."), CommandTag::Preview, QKeySequence(Qt::CTRL | Qt::Key_P));
+    tagged(folder, tr("Show in &File Manager"), CommandTag::ShowFolder);
+    tagged(folder, tr("Re&fresh"), CommandTag::RefreshFolder, QKeySequence::Refresh);
     folder->addSeparator();
-    tagged(folder, tr("Delete"), DeleteFolderTag);
+    tagged(folder, tr("Delete"), CommandTag::DeleteFolder);
 
     QMenu *rule = bar->addMenu(tr("&Rule"));
-    tagged(rule, tr("&Add Rule..."), AddRuleTag, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
-    tagged(rule, tr("&Edit Rule..."), EditRuleTag, QKeySequence(Qt::CTRL | Qt::Key_E));
+    tagged(rule, tr("&Add Rule..."), CommandTag::AddRule, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    tagged(rule, tr("&Edit Rule..."), CommandTag::RuleTable, QKeySequence(Qt::CTRL | Qt::Key_E));
     rule->addSeparator();
-    tagged(rule, tr("Delete"), DeleteRuleTag);
+    tagged(rule, tr("Delete"), CommandTag::DeleteRule);
 
     QMenu *window = bar->addMenu(tr("&Window"));
-    tagged(window, tr("&Folders"), FoldersTabTag, QKeySequence(Qt::CTRL | Qt::Key_1));
-    tagged(window, tr("&Schedule"), ScheduleTabTag, QKeySequence(Qt::CTRL | Qt::Key_2));
-    tagged(window, tr("&Options"), OptionsTabTag, QKeySequence(Qt::CTRL | Qt::Key_3));
+    tagged(window, tr("&Folders"), CommandTag::FoldersTab, QKeySequence(Qt::CTRL | Qt::Key_1));
+    tagged(window, tr("&Schedule"), CommandTag::ScheduleTab, QKeySequence(Qt::CTRL | Qt::Key_2));
+    tagged(window, tr("&Options"), CommandTag::OptionsTab, QKeySequence(Qt::CTRL | Qt::Key_3));
 
     QMenu *help = bar->addMenu(tr("&Help"));
     m_help = help->addAction(tr("Tidewick &Help"));
     m_help->setShortcut(QKeySequence::HelpContents);
     help->addSeparator();
-    tagged(help, tr("Tidewick &Home Page"), HomePageTag);
-    tagged(help, tr("Send Us &E-mail"), SupportMailTag);
+    tagged(help, tr("Tidewick &Home Page"), CommandTag::HomePage);
+    tagged(help, tr("Send Us &E-mail"), CommandTag::SupportMail);
     help->addSeparator();
     m_checkForUpdate = help->addAction(tr("Check for &Update..."));
     m_checkForUpdate->setEnabled(false);
@@ -53,10 +53,11 @@ MainWindowMenus::MainWindowMenus(QMenuBar *bar, QObject *parent)
         connect(menu, &QMenu::aboutToShow, this, &MainWindowMenus::validate);
 }
 
-QAction *MainWindowMenus::tagged(QMenu *menu, const QString &title, int tag, const QKeySequence &shortcut)
+QAction *MainWindowMenus::tagged(QMenu *menu, const QString &title, CommandTag tag,
+                                 const QKeySequence &shortcut)
 {
     QAction *action = menu->addAction(title);
-    action->setData(tag);
+    action->setData(QVariant::fromValue(tag));
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
     connect(action, &QAction::triggered, this, [this, tag] { emit menuCommand(tag); });

@@ -10,7 +10,6 @@
 
 class Reservoir;
 class Settings;
-class QWidget;
 
 // The one way the program asks and warns: alertMessage() shows an alert through the presenter
 // and returns 1 for the OK button, 0 for the cancel button.
@@ -40,7 +39,7 @@ public:
     // that cannot be pressed), help number (0: no help button), the window the alert belongs to
     // (none: free-standing) and the suppression key (empty: the alert cannot be switched off).
     int alertMessage(const QString &message, const QString &info, const std::optional<QString> &ok,
-                     const std::optional<QString> &cancel, int help, QWidget *attachedTo, const QString &key);
+                     const std::optional<QString> &cancel, int help, QObject *attachedTo, const QString &key);
     // The same with the request spelled out; the request's okTitleIsCancelTitle is taken as given.
     int alertMessage(const AlertRequest &request);
 

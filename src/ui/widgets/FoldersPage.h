@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandTag.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -28,9 +30,6 @@ class FoldersPage : public QWidget
 public:
     // The smallest width of the folder table beside the description.
     static constexpr int MinimumListWidth = 180;
-    // Buttons that are not commands of the lists: the information window and the preview.
-    static constexpr int FolderInfoTag = 218;
-    static constexpr int PreviewTag = 219;
 
     explicit FoldersPage(FolderList &folders, QWidget *parent = nullptr);
 
@@ -39,7 +38,7 @@ public:
     QTableView *ruleTable() const { return m_ruleTable; }
     RuleTableModel *ruleModel() const { return m_ruleModel; }
     // The button with that tag, or null.
-    QAbstractButton *button(int tag) const;
+    QAbstractButton *button(CommandTag tag) const;
     std::shared_ptr<Folder> currentFolder() const;
 
     // What the description shows now: the folder's texts, or the note for an empty list.
@@ -53,11 +52,11 @@ public slots:
     void updateButtons();
 
 signals:
-    void buttonCommand(int tag);
+    void buttonCommand(CommandTag tag);
 
 private:
     void selectFirstFolderIfNone();
-    QToolButton *toolButton(const QString &text, const QString &toolTip, int tag);
+    QToolButton *toolButton(const QString &text, const QString &toolTip, CommandTag tag);
     QWidget *buildRules();
 
     FolderTableModel *m_model;
@@ -69,5 +68,5 @@ private:
     QLabel *m_path;
     QLabel *m_info;
     QLabel *m_movedTo;
-    QHash<int, QAbstractButton *> m_buttons;
+    QHash<CommandTag, QAbstractButton *> m_buttons;
 };

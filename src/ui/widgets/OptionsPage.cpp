@@ -36,7 +36,7 @@ OptionsPage::OptionsPage(PageBinder &binder, QWidget *parent)
     using namespace SettingsKeys;
     m_logFile->setObjectName(QStringLiteral("LogFileName"));
     m_warnings->setObjectName(QStringLiteral("warn"));
-    m_warnings->setProperty("tag", WarningsTag);
+    m_warnings->setProperty("tag", QVariant::fromValue(CommandTag::WarningsCheckBox));
     m_warningsText->setObjectName(QStringLiteral("wart"));
     m_warningsText->setForegroundRole(QPalette::PlaceholderText);
 
@@ -81,5 +81,12 @@ OptionsPage::OptionsPage(PageBinder &binder, QWidget *parent)
 
     // The warnings check box shows the state of the warnings set, which the delegate keeps up to
     // date; clicking it asks the delegate to switch them all on or off.
-    connect(m_warnings, &QCheckBox::clicked, this, [this] { emit buttonCommand(WarningsTag); });
+    connect(m_warnings, &QCheckBox::clicked, this,
+            [this](bool checked) { emit buttonCommand(CommandTag::WarningsCheckBox, checked); });
+}
+
+void OptionsPage::showWarningsSummary(bool noneSuppressed, const QString &text)
+{
+    m_warnings->setChecked(noneSuppressed);
+    m_warningsText->setText(text);
 }

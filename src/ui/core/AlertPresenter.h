@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -22,8 +22,8 @@ struct AlertRequest
     bool okTitleIsCancelTitle = false;
     // The help book anchor the help button opens; 0 shows no help button.
     int help = 0;
-    // The window the alert belongs to, or none.
-    QPointer<QWidget> attachedTo;
+    // The window the alert belongs to, or none. Only the presenter knows what a window is.
+    QPointer<QObject> attachedTo;
     // The suppression key; empty when the warning cannot be switched off (no check box).
     QString key;
 };

@@ -1,27 +1,20 @@
-// The folder information window's two lists: the items of the last check (ItemTableModel,
-// FindingsPane) and the preview of the next check (PreviewReason, PreviewRun, PreviewPane), run
-// over real folders: the right items with the right words, nothing on disk or in the caller's
+// The models behind the folder information window's two lists: the items of the last check
+// (ItemTableModel) and the preview of the next check (PreviewReason, PreviewRun), run over real
+// folders: the right items with the right words, nothing on disk or in the caller's
 // record changed, and a run that can be cancelled, replaced and deleted while it works.
 
 #include "CheckFixtures.h"
-#include "FindingsPane.h"
 #include "ItemTableModel.h"
 #include "PreviewModel.h"
-#include "PreviewPane.h"
 #include "PreviewReason.h"
 #include "PreviewRun.h"
+#include "PreviewTree.h"
 #include "UiTestHome.h"
-#include "Workspace.h"
 
 #include <QAbstractItemModelTester>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
-#include <QTableView>
 #include <QTest>
-#include <QToolButton>
 
 #include <chrono>
 #include <thread>
@@ -37,18 +30,6 @@ Q_DECLARE_METATYPE(Folder::Rules)
 namespace {
 
 constexpr qint64 Day = 86400;
-
-class RecordingWorkspace : public Workspace
-{
-public:
-    bool openFile(const QString &) override { return false; }
-    bool showInFileManager(const QString &path) override
-    {
-        shown.append(path);
-        return true;
-    }
-    QStringList shown;
-};
 
 // Every row as "item|action|reason", sorted: the order of a listing is the file system's.
 QStringList rowTexts(const QList<PreviewRow> &rows)
@@ -85,9 +66,7 @@ private slots:
     void checksAreCountedFromTheLastCheck();
     void cancelStopsEarly();
     void replacingAndDeletingARunningPreview();
-    void paneShowsResultErrorAndNotes();
     void itemTableSortsAndCounts();
-    void findingsPaneShowsTheSelectedItem();
 
 private:
     QString makeTree();
@@ -109,20 +88,9 @@ void TestPreview::init()
     m_now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
 }
 
-// Six items (a hidden file is not one): two old, two new, a folder and an old partial download.
 QString TestPreview::makeTree()
 {
-    const qint64 old = (m_now.toSecsSinceEpoch() - 40 * Day) * 1000;
-    const qint64 fresh = (m_now.toSecsSinceEpoch() - 3600) * 1000;
-    const std::pair<QString, qint64> files[] = {{u"old.log"_s, old},       {u"old-tmp.txt"_s, old},
-                                                {u"new-tmp.dat"_s, fresh}, {u"new.txt"_s, fresh},
-                                                {u".hidden-tmp"_s, old},   {u"movie.part"_s, old}};
-    for (const auto &[name, modified] : files) {
-        if (Fixtures::makeFile(m_watched + u'/' + name, "data", modified).isEmpty())
-            return {};
-    }
-    QDir().mkpath(m_watched + u"/sub"_s);
-    return m_watched;
+    return PreviewTree::make(m_watched, m_now);
 }
 
 QList<PreviewRow> TestPreview::runPreview(const Folder &folder, QStringList *notes, qsizetype *listed)
@@ -377,60 +345,6 @@ void TestPreview::replacingAndDeletingARunningPreview()
     QCOMPARE(paths.size(), 1);
 }
 
-void TestPreview::paneShowsResultErrorAndNotes()
-{
-    QVERIFY(!makeTree().isEmpty());
-    auto folder = Fixtures::folder(m_watched, m_home->path(),
-                                   {Fixtures::ageRule(30, Rule::Days), Fixtures::nameRule(u"tmp"_s, 1)},
-                                   {{TheTestAllKey, PlistValue::integer(0, 4)}});
-    PreviewPane pane;
-    QAbstractItemModelTester tester(pane.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QSignalSpy finished(&pane, &PreviewPane::previewFinished);
-    QVERIFY(!pane.previewButton()->isEnabled());
-
-    pane.setFolder(folder);
-    QVERIFY(pane.previewButton()->isEnabled());
-    QVERIFY(!pane.cancelButton()->isEnabled());
-    QTest::mouseClick(pane.previewButton(), Qt::LeftButton);
-    QVERIFY(pane.progressLabel()->text().startsWith(u"Looking through"_s));
-    QTRY_COMPARE(finished.size(), 1);
-    QCOMPARE(pane.progressLabel()->text(), u"The next check would act on 3 items of 6."_s);
-    QCOMPARE(pane.model()->rowCount(), 3);
-    QVERIFY(pane.errorLabel()->isHidden());
-    QVERIFY(!pane.notesButton()->isHidden());
-    QCOMPARE(pane.notesList()->count(), 1);
-    QVERIFY(pane.previewButton()->isEnabled());
-
-    // Sorting through the header: by size as numbers.
-    QVERIFY(!Fixtures::makeFile(m_watched + u"/old-tmp.txt"_s, QByteArray(1000, 'x'),
-                                (m_now.toSecsSinceEpoch() - 40 * Day) * 1000)
-                 .isEmpty());
-    QVERIFY(!Fixtures::makeFile(m_watched + u"/new-tmp.dat"_s, QByteArray(200, 'x')).isEmpty());
-    pane.startPreview();
-    QTRY_COMPARE(finished.size(), 2);
-    pane.table()->sortByColumn(PreviewModel::SizeColumn, Qt::AscendingOrder);
-    QStringList bySize;
-    for (int row = 0; row < pane.proxy()->rowCount(); ++row)
-        bySize.append(pane.proxy()->index(row, PreviewModel::ItemColumn).data().toString());
-    QCOMPARE(bySize, (QStringList{u"old.log"_s, u"new-tmp.dat"_s, u"old-tmp.txt"_s}));
-
-    // Another folder: the old result goes at once.
-    folder =
-        Fixtures::folder(m_home->filePath(u"Quiet"_s), m_home->path(), {Fixtures::nameRule(u"zzz"_s, 1)});
-    pane.setFolder(folder);
-    QCOMPARE(pane.model()->rowCount(), 0);
-    QVERIFY(pane.notesButton()->isHidden());
-    pane.startPreview();
-    QTRY_COMPARE(finished.size(), 3);
-    QCOMPARE(pane.progressLabel()->text(), u"Nothing in this folder meets its rules now."_s);
-
-    QVERIFY(QDir(folder->path()).removeRecursively());
-    pane.startPreview();
-    QTRY_COMPARE(finished.size(), 4);
-    QVERIFY(!pane.errorLabel()->isHidden());
-    QVERIFY(pane.errorLabel()->text().contains(u"Quiet"_s));
-}
-
 void TestPreview::itemTableSortsAndCounts()
 {
     ItemTableModel model;
@@ -483,44 +397,6 @@ void TestPreview::itemTableSortsAndCounts()
     QCOMPARE(model.countLine(), u"1 item"_s);
     model.setFolder(nullptr);
     QCOMPARE(model.rowCount(), 0);
-}
-
-void TestPreview::findingsPaneShowsTheSelectedItem()
-{
-    const auto folder = Fixtures::folder(m_watched, m_home->path(), {});
-    Folder::Items items;
-    for (const QString &name : {u"one"_s, u"two"_s}) {
-        QVERIFY(!Fixtures::makeFile(m_watched + u'/' + name).isEmpty());
-        items.append(Item::withPath(m_watched + u'/' + name));
-    }
-    folder->setItems(items);
-
-    RecordingWorkspace workspace;
-    FindingsPane pane(&workspace);
-    pane.setFolder(folder);
-    pane.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&pane));
-    QCOMPARE(pane.countLabel()->text(), u"2 items"_s);
-    QVERIFY(!pane.showButton()->isEnabled());
-
-    pane.table()->selectRow(1);
-    QVERIFY(pane.showButton()->isEnabled());
-    QTest::mouseClick(pane.showButton(), Qt::LeftButton);
-    QCOMPARE(workspace.shown, QStringList{m_watched + u"/two"_s});
-
-    const QRect first = pane.table()->visualRect(pane.proxy()->index(0, 0));
-    // A view takes a double click on the row the button went down on.
-    QTest::mousePress(pane.table()->viewport(), Qt::LeftButton, {}, first.center());
-    QTest::mouseDClick(pane.table()->viewport(), Qt::LeftButton, {}, first.center());
-    QCOMPARE(workspace.shown, (QStringList{m_watched + u"/two"_s, m_watched + u"/one"_s}));
-
-    folder->setItems(std::nullopt);
-    pane.setFolder(folder);
-    QVERIFY(!pane.showButton()->isEnabled());
-    QCOMPARE(pane.countLabel()->text(), u"Tidewick has not checked this folder yet."_s);
-
-    FindingsPane withoutWorkspace(nullptr);
-    QVERIFY(withoutWorkspace.showButton()->isHidden());
 }
 
 QTEST_MAIN(TestPreview)

@@ -206,8 +206,8 @@ void RuleSheet::buildFields()
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // The buttons only report: the controller checks, restores or keeps the data, and ends the sheet.
-    connect(m_ok, &QPushButton::clicked, this, [this] { emit buttonCommand(OkTag); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { emit buttonCommand(CancelTag); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { emit buttonCommand(CommandTag::SheetOk); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { emit buttonCommand(CommandTag::SheetCancel); });
 
     connect(m_enabled, &QCheckBox::toggled, this, [this](bool on) {
         if (m_filling || !m_rule)
@@ -257,7 +257,7 @@ void RuleSheet::endSheet(int returnCode)
 
 void RuleSheet::reject()
 {
-    emit buttonCommand(CancelTag);
+    emit buttonCommand(CommandTag::SheetCancel);
 }
 
 QString RuleSheet::validationMessage() const
