@@ -16,6 +16,7 @@
 #include "Values.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QItemSelectionModel>
 #include <QTest>
 
@@ -128,20 +129,28 @@ void TestDuck::cleanup()
 
 void TestDuck::addFolder_data()
 {
-    QTest::addColumn<QString>("chosen"); // relative to home; "-" cancels
+    QTest::addColumn<QString>("chosen"); // relative to home, or absolute; "~" the home itself; "-" cancels
     QTest::addColumn<bool>("deletable");
-    QTest::addColumn<QStringList>("names");
-    QTest::addColumn<QString>("panel"); // the title of the permission panel, if any
+    QTest::addColumn<QStringList>("names"); // "~" the home folder's name
+    QTest::addColumn<QString>("panel");     // the title of the panel, if any
+    QTest::addColumn<int>("answer");        // to "Do you really want to watch ...", -1 when not asked
 
-    QTest::newRow("cancelled") << u"-"_s << true << QStringList{u"A"_s, u"B"_s} << QString();
+    QTest::newRow("cancelled") << u"-"_s << true << QStringList{u"A"_s, u"B"_s} << QString() << -1;
     QTest::newRow("appended") << u"Downloads"_s << true << QStringList{u"A"_s, u"B"_s, u"Downloads"_s}
-                              << QString();
+                              << QString() << -1;
     QTest::newRow("standardized") << u"A/./../Down loads 'ä'/"_s << true
-                                  << QStringList{u"A"_s, u"B"_s, u"Down loads 'ä'"_s} << QString();
-    QTest::newRow("a second time") << u"A"_s << true << QStringList{u"A"_s, u"B"_s, u"A"_s} << QString();
+                                  << QStringList{u"A"_s, u"B"_s, u"Down loads 'ä'"_s} << QString() << -1;
+    QTest::newRow("a second time") << u"A"_s << true << QStringList{u"A"_s, u"B"_s, u"A"_s} << QString()
+                                   << -1;
     QTest::newRow("no permission")
         << u"Locked"_s << false << QStringList{u"A"_s, u"B"_s}
-        << u"You are trying to add the folder 'Locked' for which you have no access permissions."_s;
+        << u"You are trying to add the folder 'Locked' for which you have no access permissions."_s << -1;
+    QTest::newRow("a system folder") << u"/usr"_s << true << QStringList{u"A"_s, u"B"_s}
+                                     << u"Tidewick does not watch the folder '/usr'."_s << -1;
+    QTest::newRow("the home folder, cancelled")
+        << u"~"_s << true << QStringList{u"A"_s, u"B"_s} << QString() << 1;
+    QTest::newRow("the home folder, added anyway")
+        << u"~"_s << true << QStringList{u"A"_s, u"B"_s, u"~"_s} << QString() << 0;
 }
 
 void TestDuck::addFolder()
@@ -150,9 +159,12 @@ void TestDuck::addFolder()
     QFETCH(bool, deletable);
     QFETCH(QStringList, names);
     QFETCH(QString, panel);
+    QFETCH(int, answer);
+    names.replaceInStrings(QRegularExpression(u"^~$"_s), QFileInfo(m_home->path()).fileName());
 
     // The permission test itself is mayDelete() below; here it answers as the row says.
     Duck::Services services;
+    services.bert = m_bert.get();
     services.chooser = &m_chooser;
     services.home = m_home->path();
     services.mayDelete = [deletable](const QString &) { return deletable; };
@@ -161,8 +173,14 @@ void TestDuck::addFolder()
     };
     Duck folders(m_folderModel.get(), services);
     folders.setSelectionIndex(0);
+    if (answer >= 0)
+        m_alerts.answerNext({answer, true});
     if (chosen == u"-"_s) {
         m_chooser.answers.append(std::nullopt);
+    } else if (chosen == u"~"_s) {
+        m_chooser.answers.append(m_home->path());
+    } else if (chosen.startsWith(u'/')) {
+        m_chooser.answers.append(chosen);
     } else {
         makeFolder(chosen);
         m_chooser.answers.append(m_home->path() + u'/' + chosen);
@@ -183,8 +201,13 @@ void TestDuck::addFolder()
         QCOMPARE(m_list->folderList().last()->rules().size(), 1);
     }
     QCOMPARE(m_panels.size(), panel.isEmpty() ? 0 : 1);
-    if (!panel.isEmpty()) {
+    // The question about the home folder is asked every time: it has no key to switch it off.
+    QCOMPARE(m_alerts.shown().size(), answer >= 0 ? 1 : 0);
+    if (answer >= 0)
+        QVERIFY(m_alerts.shown().constFirst().key.isEmpty());
+    if (!panel.isEmpty())
         QCOMPARE(m_panels.constFirst().title, panel);
+    if (!deletable) {
         QCOMPARE(
             m_panels.constFirst().message,
             u"Tidewick can only operate on folders that you own or folders which you are allowed to change."_s);

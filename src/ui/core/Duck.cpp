@@ -5,6 +5,7 @@
 #include "Folder.h"
 #include "FolderChooser.h"
 #include "FolderList.h"
+#include "FolderPolicy.h"
 #include "FolderTableModel.h"
 #include "Keys.h"
 #include "Paths.h"
@@ -217,6 +218,30 @@ void Duck::refreshCurrentFolder()
     emit list.currentFolderChanged();
 }
 
+bool Duck::mayWatch(const QString &path)
+{
+    const FolderPolicy::Risk risk = FolderPolicy::riskOf(path, home());
+    if (risk == FolderPolicy::Risk::SystemFolder) {
+        if (m_services.alertPanel)
+            m_services.alertPanel(tr("Tidewick does not watch the folder '%1'.").arg(path),
+                                  tr("It is one of the system's own folders. Tidewick never checks them, "
+                                     "whatever the rules say."),
+                                  tr("Don't add"));
+        return false;
+    }
+    if (risk == FolderPolicy::Risk::None || !m_services.bert)
+        return true;
+    // Always asked: a rule that matches too much here could remove a great deal.
+    const int answer = m_services.bert->alertMessage(
+        risk == FolderPolicy::Risk::HomeFolder
+            ? tr("Do you really want to watch your home folder?")
+            : tr("Do you really want to watch the folder '%1', which holds your home folder?").arg(path),
+        tr("A rule that matches more than you meant could move or delete a great many of your files. "
+           "A folder inside it, such as Downloads, is usually what you want."),
+        Bert::AlertCancelButtonTitle(), tr("Add Anyway"), 0, m_main, QString());
+    return answer != 1;
+}
+
 void Duck::addFolder()
 {
     if (!m_services.chooser)
@@ -240,6 +265,8 @@ void Duck::addFolder()
         }
         return;
     }
+    if (!mayWatch(path))
+        return;
     FolderList &list = m_folders->folderList();
     const qsizetype row = list.countOfFolderList();
     list.insertObjectInFolderListAtIndex(Folder::withPath(path, home()), row);

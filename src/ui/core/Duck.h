@@ -107,6 +107,9 @@ signals:
 
 private:
     void addFolder();
+    // Whether a chosen folder may be watched: never a system folder; the home folder, or one
+    // holding it, only when the user says so.
+    bool mayWatch(const QString &path);
     void removeFolder();
     void addRule(CommandTag tag);
     void deleteRule();

@@ -1,5 +1,8 @@
 #include "FolderTableModel.h"
 
+#include "FolderPolicy.h"
+#include "Paths.h"
+
 #include <Folder.h>
 #include <FolderList.h>
 #include <Keys.h>
@@ -264,8 +267,10 @@ bool FolderTableModel::isValidDropPath(const QString &path)
     if (path.isEmpty())
         return false;
     const QString clean = QDir::cleanPath(path);
-    // isDir() follows links and is false for paths that do not exist.
-    return QFileInfo(clean).isDir() && !isBundle(clean);
+    // isDir() follows links and is false for paths that do not exist. The system's own folders
+    // are never checked, so they are not taken either.
+    return QFileInfo(clean).isDir() && !isBundle(clean) &&
+           FolderPolicy::riskOf(clean, Paths::home()) != FolderPolicy::Risk::SystemFolder;
 }
 
 int FolderTableModel::dropRow(int row, const QModelIndex &parent) const
