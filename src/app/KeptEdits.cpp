@@ -1,6 +1,7 @@
 #include "KeptEdits.h"
 
 #include "AppPaths.h"
+#include "FolderRelocation.h"
 #include "Trash.h"
 
 #include <QCoreApplication>
@@ -31,9 +32,10 @@ Status keep(const Database::Folders &folders)
 
 Result<Database::Folders> read(const QString &home)
 {
-    Result<Database::Contents> contents = Database::readFile(AppPaths::keptEditsFile(), home);
+    Result<Database::Contents> contents = Database::readFile(AppPaths::keptEditsFile());
     if (!contents)
         return Error{contents.error()};
+    FolderRelocation::relocate(contents->folders, home);
     return std::move(contents->folders);
 }
 

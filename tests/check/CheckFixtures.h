@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "FileOps.h"
 #include "Folder.h"
+#include "FolderRelocation.h"
 #include "Keys.h"
 #include "Rule.h"
 
@@ -135,10 +136,14 @@ inline bool writeDatabase(const QString &path, const Database::Folders &folders)
     return Database::writeFile(path, folders).ok();
 }
 
+// The folders as a program loads them: each found again relative to home.
 inline Database::Folders readDatabase(const QString &path, const QString &home)
 {
-    const Result<Database::Contents> contents = Database::readFile(path, home);
-    return contents ? contents->folders : Database::Folders();
+    const Result<Database::Contents> contents = Database::readFile(path);
+    if (!contents)
+        return {};
+    FolderRelocation::relocate(contents->folders, home);
+    return contents->folders;
 }
 
 // The items recorded for a folder ("fist"), by file name.
