@@ -19,19 +19,4 @@ QString keptEditsFile()
     return Paths::programFolder() + QStringLiteral("/Tidewick.unsaved");
 }
 
-QString resourcesDir(const QString &bundlePath)
-{
-    return bundlePath + QStringLiteral("/Contents/Resources");
-}
-
-QString importer(const QString &bundlePath)
-{
-    return resourcesDir(bundlePath) + QStringLiteral("/Dunsgrove");
-}
-
-QString helpFolder(const QString &bundlePath)
-{
-    return resourcesDir(bundlePath) + QStringLiteral("/help");
-}
-
 } // namespace AppPaths

@@ -3,7 +3,7 @@
 #include <QString>
 
 // The files the launch and quit sequences work with besides the database itself (Paths has
-// that), and where the running bundle keeps its resources.
+// that). What lies inside the bundle: BundleLayout.
 namespace AppPaths {
 
 // "~/Library/Application Support/Tidewick/Tidewick.done": the importer creates it after it has
@@ -14,12 +14,5 @@ QString previousSettingsFile();
 // "~/Library/Application Support/Tidewick/Tidewick.unsaved": edits of the folder list that were
 // not saved when the desktop session ended; offered again at the next launch.
 QString keptEditsFile();
-
-// Tidewick.app/Contents/Resources of the bundle at bundlePath.
-QString resourcesDir(const QString &bundlePath);
-// The importer program "Dunsgrove" inside the bundle.
-QString importer(const QString &bundlePath);
-// The help book's folder inside the bundle.
-QString helpFolder(const QString &bundlePath);
 
 } // namespace AppPaths

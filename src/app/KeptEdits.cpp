@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "FileOps.h"
+#include "FolderRelocation.h"
 #include "TrashCan.h"
 
 #include <QCoreApplication>
@@ -34,9 +35,10 @@ Status keep(const Database::Folders &folders, FileOps *ops)
 
 Result<Database::Folders> read(const QString &home)
 {
-    Result<Database::Contents> contents = Database::readFile(AppPaths::keptEditsFile(), home);
+    Result<Database::Contents> contents = Database::readFile(AppPaths::keptEditsFile());
     if (!contents)
         return Error{contents.error()};
+    FolderRelocation::relocate(contents->folders, home);
     return std::move(contents->folders);
 }
 

@@ -1,6 +1,5 @@
 #include "Kong.h"
 
-#include "AppPaths.h"
 #include "Bert.h"
 #include "Candle.h"
 #include "FolderList.h"
@@ -38,14 +37,14 @@ bool canRun(const QString &command)
 Kong::Kong(const Services &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-    , m_helpBook(AppPaths::helpFolder(services.bundlePath))
+    , m_helpBook(services.bundle.helpFolder())
 {
     Q_ASSERT(services.settings && services.folders && services.bert && services.candle);
     m_launch = std::make_unique<Launch>(*services.settings, *services.folders, *services.bert);
-    m_launch->setBundlePath(services.bundlePath);
+    m_launch->setBundle(services.bundle);
     m_launch->setTerminate([this] { terminate(); });
     m_quit = std::make_unique<Quit>(*services.settings, *services.folders, *services.bert, *services.candle);
-    m_quit->setBundlePath(services.bundlePath);
+    m_quit->setBundlePath(services.bundle.path());
     m_quit->setScheduleName(services.scheduleName);
     m_quit->setSave([this] { return save(true); });
     if (services.helpOpener)
@@ -86,7 +85,7 @@ void Kong::applicationDidFinishLaunching()
         return;
 
     if (!m_services.notifier)
-        m_wolf = std::make_unique<Wolf>(AppPaths::resourcesDir(m_services.bundlePath));
+        m_wolf = std::make_unique<Wolf>(m_services.bundle.resources());
     m_services.candle->setNotifier([this](int number) {
         if (m_services.notifier)
             m_services.notifier(number);

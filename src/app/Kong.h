@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BundleLayout.h"
 #include "CommandTag.h"
 #include "HelpBook.h"
 #include "Quit.h"
@@ -39,7 +40,7 @@ public:
         Candle *candle = nullptr;
         QuitSheet *quitSheet = nullptr;
         // The running application bundle ("Tidewick.app").
-        QString bundlePath;
+        BundleLayout bundle;
         // The "Chess" transformer: a schedule index's name.
         Quit::ScheduleName scheduleName;
         // Posts a desktop notification by message number. When empty, the launch makes the

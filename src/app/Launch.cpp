@@ -5,6 +5,7 @@
 #include "FileStamp.h"
 #include "FolderList.h"
 #include "FolderMerge.h"
+#include "FolderRelocation.h"
 #include "Importer.h"
 #include "KeptEdits.h"
 #include "Keys.h"
@@ -66,7 +67,7 @@ Launch::Launch(Settings &settings, FolderList &folders, Bert &bert)
 
 QString Launch::importerProgram() const
 {
-    return m_importer.isEmpty() ? AppPaths::importer(m_bundlePath) : m_importer;
+    return m_importer.isEmpty() ? m_bundle.importer() : m_importer;
 }
 
 void Launch::setImportWait(std::chrono::milliseconds bound, std::chrono::milliseconds pollInterval)
@@ -193,11 +194,14 @@ bool Launch::writeDatabase(QList<Notice> *notices)
     if (!created && !keepAside && FileStamp::of(database) != m_folders.fileStamp()) {
         // Written by somebody else since this program read or wrote it: a check stored what it
         // found. That is kept; everything the user edits comes from this list.
-        const Result<Database::Contents> onDisk = Database::readFile(database, Paths::home());
-        if (onDisk)
+        const Result<Database::Contents> onDisk = Database::readFile(database);
+        if (onDisk) {
+            // Folders are paired by path: the file's folders are found again as ours were.
+            FolderRelocation::relocate(onDisk->folders, Paths::home());
             m_folders.keepClientFindings(onDisk->folders);
-        else
+        } else {
             keepAside = true; // damaged meanwhile: never replaced silently
+        }
     }
     if (keepAside) {
         if (std::optional<Notice> failed = keepUnreadableDatabaseAside(database)) {
@@ -300,7 +304,7 @@ void Launch::removePreviousSettings()
 void Launch::loadDatabase()
 {
     const QString database = Paths::databaseFile();
-    const Result<bool> read = m_folders.unarchiveWithFile(database, Paths::home());
+    const Status read = m_folders.unarchiveWithFile(database);
     if (!read) {
         m_databaseUnreadable = true;
         alert(tr("Unable to read the folder settings."),
@@ -311,10 +315,10 @@ void Launch::loadDatabase()
               std::nullopt, std::nullopt, UnreadableDatabaseHelp);
         return;
     }
-    // A folder was found at a new place: store the corrected location without asking. A check
-    // that keeps the database busy finds the folder again itself and stores the place with its
+    // A folder found at a new place: store the corrected location without asking. A check that
+    // keeps the database busy finds the folder again itself and stores the place with its
     // findings, so nobody is asked to wait for this.
-    if (*read)
+    if (m_folders.relocateFolders(Paths::home()).databaseNeedsWriting())
         writeUnderLock(false);
 }
 
@@ -338,7 +342,7 @@ void Launch::checkDestinations()
 void Launch::checkMovedApplication()
 {
     const QString home = m_settings.stringForKey(SettingsKeys::Home);
-    if (home.isEmpty() || home == m_bundlePath)
+    if (home.isEmpty() || home == m_bundle.path())
         return;
     alert(tr("The application has been moved."),
           tr("No folder checking can be done if the Tidewick application was moved to a different place on "

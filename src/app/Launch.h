@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BundleLayout.h"
 #include "DatabaseLock.h"
 #include "FileOps.h"
 
@@ -48,10 +49,10 @@ public:
 
     // The window every alert attaches to.
     void setWindow(QObject *window) { m_window = window; }
-    // The running application bundle ("Tidewick.app"): compared with "Home", and where the
-    // importer lies unless setImporterProgram() names another.
-    void setBundlePath(const QString &path) { m_bundlePath = path; }
-    QString bundlePath() const { return m_bundlePath; }
+    // The running application bundle ("Tidewick.app"): its path is compared with "Home", and the
+    // importer lies in it unless setImporterProgram() names another.
+    void setBundle(const BundleLayout &bundle) { m_bundle = bundle; }
+    const BundleLayout &bundle() const { return m_bundle; }
     void setImporterProgram(const QString &program) { m_importer = program; }
     QString importerProgram() const;
     // How long the import may take, and how often its files are looked for.
@@ -117,7 +118,7 @@ private:
     FolderList &m_folders;
     Bert &m_bert;
     QPointer<QObject> m_window;
-    QString m_bundlePath;
+    BundleLayout m_bundle;
     QString m_importer;
     std::chrono::milliseconds m_importBound;
     std::chrono::milliseconds m_importPoll;

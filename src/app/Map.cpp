@@ -7,8 +7,6 @@
 #include "ValueTransformerRegistry.h"
 
 #include <QAbstractItemView>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 #include <utility>
@@ -31,19 +29,6 @@ Map::~Map()
     theDef = nullptr;
 }
 
-bool Map::initializeClass(Settings &defaults, SettingsController &controller)
-{
-    return initializeClass(defaults, controller, defaultResourcesDir());
-}
-
-QString Map::defaultResourcesDir()
-{
-    if (!QCoreApplication::instance())
-        return {};
-    // Tidewick.app/Contents/MacOS/Tidewick
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources"));
-}
-
 ValueTransformerRegistry &Map::valueTransformers()
 {
     static ValueTransformerRegistry registry;
@@ -57,7 +42,7 @@ bool Map::initializeClass(Settings &defaults, SettingsController &controller, co
     s_classNeedsInitialization = false;
 
     theDef = &defaults;
-    defaults.registerDefaults(registeredDefaults());
+    defaults.registerDefaults(SettingsKeys::registeredDefaults());
     migratePreviousSettings(defaults);
     controller.setInitialValues(controllerInitialValues());
     registerValueTransformers(defaults, resourcesDir);
@@ -72,34 +57,9 @@ void Map::resetClassInitializationForTesting()
     valueTransformers() = ValueTransformerRegistry();
 }
 
-PlistDictionary Map::registeredDefaults()
-{
-    using namespace SettingsKeys;
-    const auto yes = PlistValue::string(QStringLiteral("YES"));
-    const auto no = PlistValue::string(QStringLiteral("NO"));
-    return {
-        {RunClient, PlistValue::boolean(true)},
-        {OwnCron, PlistValue::boolean(false)},
-        {CustomCron, PlistValue::string(QString())},
-        {ClientInterval, PlistValue::integer(5)},
-        {ShowProgress, yes},
-        {ShowErrors, yes},
-        {DelayProgress, yes},
-        {LogToFile, no},
-        {LogFileName, PlistValue::string(QStringLiteral("~/Library/Logs/Tidewick.log"))},
-        {LogApp, PlistValue::string(QStringLiteral("TextEdit"))},
-        {LogLimit, PlistValue::string(QStringLiteral("7"))},
-        {GrowlMsg, PlistValue::boolean(true)},
-        {RunDay, PlistValue::string(QStringLiteral("15"))},
-        {RunHour, PlistValue::string(QStringLiteral("17"))},
-        {RunMinute, PlistValue::string(QStringLiteral("23"))},
-        {AutoMobile, PlistValue::boolean(false)},
-    };
-}
-
 PlistDictionary Map::controllerInitialValues()
 {
-    PlistDictionary values = registeredDefaults();
+    PlistDictionary values = SettingsKeys::registeredDefaults();
     values.remove(SettingsKeys::DelayProgress);
     values.insert(SettingsKeys::Warnings, PlistValue::string(QString()));
     return values;

@@ -35,23 +35,17 @@ public:
     // Runs once per process, before the main window is built: registers the settings defaults,
     // carries the previous version's settings over (once, while the program has no settings
     // file of its own), gives the controller its initial values and registers the value
-    // transformers (the schedule names come from resourcesDir/check.plist). Answers false, doing
-    // nothing, when it has run before.
-    static bool initializeClass(Settings &defaults, SettingsController &controller);
+    // transformers (the schedule names come from resourcesDir/check.plist, the bundle's
+    // resources). Answers false, doing nothing, when it has run before.
     static bool initializeClass(Settings &defaults, SettingsController &controller,
                                 const QString &resourcesDir);
-    // The bundle's resources folder as seen from the running program.
-    static QString defaultResourcesDir();
     // The named value transformers, registered by the class initialization for the whole run.
     static ValueTransformerRegistry &valueTransformers();
     // Lets tests run the class initialization again in the same process.
     static void resetClassInitializationForTesting();
 
-    // Every registered setting with its default. Several are strings ("YES", "15") that are read
-    // with Settings' Boolean and integer conversions.
-    static PlistDictionary registeredDefaults();
-    // The values the settings controls go back to: the registered defaults without
-    // "DelayProgress", plus an empty "Warnings".
+    // The values the settings controls go back to: the registered defaults
+    // (SettingsKeys::registeredDefaults()) without "DelayProgress", plus an empty "Warnings".
     static PlistDictionary controllerInitialValues();
 
     // Called once the main window is built.

@@ -1,6 +1,6 @@
 #include "AlertPanel.h"
-#include "AppPaths.h"
 #include "Bert.h"
+#include "BundleLayout.h"
 #include "Candle.h"
 #include "DesktopWorkspace.h"
 #include "Duck.h"
@@ -104,9 +104,9 @@ int main(int argc, char *argv[])
     // Only the delegate ends the program, after the quit sequence: not the last window closing.
     app.setQuitOnLastWindowClosed(false);
 
-    const QString bundlePath = Candle::defaultBundlePath();
-    const QString resources = AppPaths::resourcesDir(bundlePath);
-    QApplication::setWindowIcon(QIcon(resources + QStringLiteral("/tidewick.svg")));
+    // Everything inside the bundle is found from here on through this one description.
+    const BundleLayout bundle = BundleLayout::aroundExecutableIn(QCoreApplication::applicationDirPath());
+    QApplication::setWindowIcon(QIcon(bundle.resources() + QStringLiteral("/tidewick.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("se.fenlow.tidewick"));
 
     SingleInstance instance;
@@ -115,13 +115,13 @@ int main(int argc, char *argv[])
 
     Settings defaults(Settings::pathForDomain(Map::DefaultsDomain));
     SettingsController controller(defaults);
-    Map::initializeClass(defaults, controller, resources);
+    Map::initializeClass(defaults, controller, bundle.resources());
 
     Reservoir warnings(defaults, WarningsName, WarningsKeys);
     AlertPanel panel;
     Bert bert(defaults, warnings, &panel);
     Candle candle(defaults);
-    candle.setBundlePath(bundlePath);
+    candle.setBundlePath(bundle.path());
     if (qEnvironmentVariableIsSet(CrontabVariable))
         candle.setCrontabCommand(qEnvironmentVariable(CrontabVariable));
     QuitSheetDialog quitSheet;
@@ -133,7 +133,7 @@ int main(int argc, char *argv[])
     services.bert = &bert;
     services.candle = &candle;
     services.quitSheet = &quitSheet;
-    services.bundlePath = bundlePath;
+    services.bundle = bundle;
     services.scheduleName = scheduleName;
     Kong kong(services);
 

@@ -1,45 +1,32 @@
 #include "FolderDatabase.h"
 
 #include "Folder.h"
-#include "KeyedUnarchiver.h"
+#include "FolderRelocation.h"
 #include "Keys.h"
 #include "Values.h"
 
-#include <QList>
-
-#include <utility>
+#include <QHash>
 
 namespace FolderDatabase {
 
 Result<Loaded> read(const QString &path, const QString &home)
 {
+    Result<Database::Contents> contents = Database::readFile(path);
+    if (!contents)
+        return Error{contents.error()};
     Loaded loaded;
-    QList<std::pair<std::shared_ptr<Folder>, PlistValue>> switched;
-    ArchiveClassRegistry classes = Database::registry(home, &loaded.aliasWasChanged);
-    const ArchiveClassRegistry::Factory decodeFolder = *classes.factory(QStringLiteral("Folder"));
-    classes.registerClass(
-        QStringLiteral("Folder"),
-        [&switched, decodeFolder](KeyedUnarchiver &coder) -> Result<std::shared_ptr<Archivable>> {
-            const PlistValue wasOn = coder.decodeDictionary(FolderDataCoderKey).value(TheEnabledKey);
-            Result<std::shared_ptr<Archivable>> record = decodeFolder(coder);
-            if (record.ok()) {
-                auto folder = std::dynamic_pointer_cast<Folder>(record.value());
-                if (folder && Values::toBool(wasOn) && !folder->isEnabled())
-                    switched.append({folder, wasOn});
-            }
-            return record;
-        });
-    const Result<ArchiveObject> root = KeyedUnarchiver::unarchiveFile(path, classes);
-    if (!root)
-        return Error{root.error()};
-    if (!root->isArray())
-        return Error{QStringLiteral("The file holds no folder list: its root object is not an array.")};
-    bool ok = false;
-    loaded.folders = root->recordsAs<Folder>(&ok);
-    if (!ok)
-        return Error{QStringLiteral("The folder list holds something other than folders.")};
-    for (const auto &[folder, wasOn] : std::as_const(switched)) {
-        folder->data().insert(TheEnabledKey, wasOn);
+    loaded.folders = std::move(contents->folders);
+
+    QHash<const Folder *, PlistValue> wasOn;
+    for (const std::shared_ptr<Folder> &folder : std::as_const(loaded.folders))
+        wasOn.insert(folder.get(), folder->data().value(TheEnabledKey));
+    const FolderRelocation::Outcome relocated = FolderRelocation::relocate(loaded.folders, home);
+    loaded.aliasWasChanged = relocated.databaseNeedsWriting();
+    for (const std::shared_ptr<Folder> &folder : relocated.notFound) {
+        const PlistValue before = wasOn.value(folder.get());
+        if (!Values::toBool(before))
+            continue;
+        folder->data().insert(TheEnabledKey, before);
         loaded.notFound.insert(folder.get());
     }
     return loaded;

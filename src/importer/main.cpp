@@ -2,11 +2,12 @@
 //
 // Started by the application with no arguments when the user agrees to the import. Reads
 // "~/Library/Preferences/com.fenlow.Tidewick.registry" (format: RegistryImport.h), writes
-// "~/Library/Application Support/Tidewick/Tidewick.data" and then the marker "Tidewick.done"
-// beside it, which tells the application that the database is complete. Says what it did on
-// standard output; on failure it writes nothing, says why on standard error (last line: the
-// reason for the user) and exits with 1.
+// "~/Library/Application Support/Tidewick/Tidewick.data" under the database lock (DatabaseLock)
+// and then the marker "Tidewick.done" beside it, which tells the application that the database is
+// complete. Says what it did on standard output; on failure it writes nothing, says why on
+// standard error (last line: the reason for the user) and exits with 1.
 
+#include "DatabaseLock.h"
 #include "Paths.h"
 #include "RegistryImport.h"
 #include "StandardDescriptors.h"
@@ -56,6 +57,14 @@ int main(int argc, char *argv[])
     if (!QDir().mkpath(Paths::programFolder()))
         return fail(
             tr("The folder “%1” cannot be created.").arg(QDir::toNativeSeparators(Paths::programFolder())));
+    // Written under the database lock, as every writer does; whoever holds it only writes, so the
+    // wait is short, and the application ends an import that takes longer than its bound.
+    const Result<DatabaseLock> lock = DatabaseLock::acquire(database, true);
+    if (!lock)
+        return fail(lock.error());
+    // Looked at again under the lock: somebody may have written a database while this one waited.
+    if (QFileInfo::exists(database))
+        return fail(tr("A folder database exists already, so nothing was imported."));
     const Status written = Database::writeFile(database, imported->folders);
     if (!written)
         return fail(written.error());

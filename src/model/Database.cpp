@@ -7,7 +7,7 @@
 namespace Database {
 namespace {
 
-Result<Contents> contentsOf(const Result<ArchiveObject> &root, const bool &aliasWasChanged)
+Result<Contents> contentsOf(const Result<ArchiveObject> &root)
 {
     if (!root)
         return Error{root.error()};
@@ -17,19 +17,18 @@ Result<Contents> contentsOf(const Result<ArchiveObject> &root, const bool &alias
     Folders folders = root->recordsAs<Folder>(&ok);
     if (!ok)
         return Error{QStringLiteral("The folder list holds something other than folders.")};
-    return Contents{std::move(folders), aliasWasChanged};
+    return Contents{std::move(folders)};
 }
 
 } // namespace
 
-ArchiveClassRegistry registry(const QString &home, bool *aliasWasChanged)
+ArchiveClassRegistry registry()
 {
     ArchiveClassRegistry classes;
-    classes.registerClass(
-        QStringLiteral("Folder"),
-        [home, aliasWasChanged](KeyedUnarchiver &coder) -> Result<std::shared_ptr<Archivable>> {
-            return std::shared_ptr<Archivable>(Folder::decode(coder, home, aliasWasChanged));
-        });
+    classes.registerClass(QStringLiteral("Folder"),
+                          [](KeyedUnarchiver &coder) -> Result<std::shared_ptr<Archivable>> {
+                              return std::shared_ptr<Archivable>(Folder::decode(coder));
+                          });
     classes.registerClass(QStringLiteral("Rule"),
                           [](KeyedUnarchiver &coder) -> Result<std::shared_ptr<Archivable>> {
                               return std::shared_ptr<Archivable>(Rule::decode(coder));
@@ -41,18 +40,14 @@ ArchiveClassRegistry registry(const QString &home, bool *aliasWasChanged)
     return classes;
 }
 
-Result<Contents> read(const QByteArray &bytes, const QString &home)
+Result<Contents> read(const QByteArray &bytes)
 {
-    bool changed = false;
-    const ArchiveClassRegistry classes = registry(home, &changed);
-    return contentsOf(KeyedUnarchiver::unarchive(bytes, classes), changed);
+    return contentsOf(KeyedUnarchiver::unarchive(bytes, registry()));
 }
 
-Result<Contents> readFile(const QString &path, const QString &home)
+Result<Contents> readFile(const QString &path)
 {
-    bool changed = false;
-    const ArchiveClassRegistry classes = registry(home, &changed);
-    return contentsOf(KeyedUnarchiver::unarchiveFile(path, classes), changed);
+    return contentsOf(KeyedUnarchiver::unarchiveFile(path, registry()));
 }
 
 Result<QByteArray> encode(const Folders &folders)

@@ -19,20 +19,17 @@ using Folders = QList<std::shared_ptr<Folder>>;
 
 struct Contents
 {
+    // As stored: a folder that was moved since is found again by FolderRelocation.
     Folders folders;
-    // True when a folder was found at a new place (or its reference had to be renewed), so the
-    // file should be written again at once.
-    bool aliasWasChanged = false;
 };
 
-// The classes of the database, decoding folders relative to home. *aliasWasChanged is set when a
-// folder was found at a new place.
-ArchiveClassRegistry registry(const QString &home, bool *aliasWasChanged);
+// The classes of the database.
+ArchiveClassRegistry registry();
 
 // Reads the database. A file that is not a keyed archive, whose root is not an array of folders,
 // or whose records hold values of the wrong type answers an error saying what is wrong.
-Result<Contents> read(const QByteArray &bytes, const QString &home);
-Result<Contents> readFile(const QString &path, const QString &home);
+Result<Contents> read(const QByteArray &bytes);
+Result<Contents> readFile(const QString &path);
 
 // The archive of the folders (binary keyed archive).
 Result<QByteArray> encode(const Folders &folders);

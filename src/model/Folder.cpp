@@ -250,7 +250,7 @@ void Folder::encodeWithCoder(KeyedArchiver &coder) const
     coder.encodeRecords(m_rules, FolderRulesCoderKey);
 }
 
-std::shared_ptr<Folder> Folder::decode(KeyedUnarchiver &coder, const QString &home, bool *aliasWasChanged)
+std::shared_ptr<Folder> Folder::decode(KeyedUnarchiver &coder)
 {
     auto folder = std::make_shared<Folder>();
     folder->m_alias = coder.decodeBytes(FolderAliasCoderKey);
@@ -261,27 +261,11 @@ std::shared_ptr<Folder> Folder::decode(KeyedUnarchiver &coder, const QString &ho
                                 .arg(QString::fromLatin1(PlistValue::typeName(storedPath->type()))));
         return nullptr;
     }
-    const QString oldPath = folder->path();
-
-    const Alias::Resolution found = Alias::resolve(folder->m_alias, oldPath, home);
-    if (!found.found()) {
-        // Gone, or on a volume that is not there: the folder stays in the list, switched off,
-        // with its last known path.
-        folder->setEnabled(false);
-    } else if (found.wasUpdated()) {
-        if (aliasWasChanged)
-            *aliasWasChanged = true;
-        folder->m_data.insert(ThePathKey, PlistValue::string(found.path));
-        // The next save stores a reference of ours to the folder's new place.
-        folder->m_alias = Alias::create(found.path, home);
-    }
     folder->m_data.insert(TheNameKey, PlistValue::string(Paths::displayName(folder->path())));
 
     if (coder.containsValue(FolderItemsCoderKey) && !coder.decodeObject(FolderItemsCoderKey).isNull())
         folder->m_items = coder.decodeRecords<Item>(FolderItemsCoderKey);
     folder->updateItemCount();
-    if (found.wasUpdated() && !oldPath.isEmpty() && oldPath != found.path)
-        folder->rewriteItemPaths(oldPath, found.path);
 
     // A record without rules loads with none; its description then says that nothing will be
     // removed, and the client removes nothing from it.

@@ -88,10 +88,9 @@ public:
     QString className() const override { return QStringLiteral("Folder"); }
     void encodeWithCoder(KeyedArchiver &coder) const override;
 
-    // Reads a folder from an archive (initWithCoder:): finds the folder through its alias
-    // relative to home, switches it off when it cannot be found, and when it was found at a new
-    // place takes the new path, moves the item paths along and sets *aliasWasChanged.
-    static std::shared_ptr<Folder> decode(KeyedUnarchiver &coder, const QString &home, bool *aliasWasChanged);
+    // Reads a folder from an archive (initWithCoder:) as it was stored. Finding it again after it
+    // was moved is a step of its own (FolderRelocation).
+    static std::shared_ptr<Folder> decode(KeyedUnarchiver &coder);
 
 private:
     PlistDictionary m_data;

@@ -47,18 +47,30 @@ Status FolderList::archiveToFile(const QString &path)
     return {};
 }
 
-Result<bool> FolderList::unarchiveWithFile(const QString &path, const QString &home)
+Status FolderList::unarchiveWithFile(const QString &path)
 {
     // Stamped before reading: a write that comes in between makes the stamp differ from the file,
     // and the next save takes its findings. Stamped after reading, it would be taken for ours.
     const std::optional<FileStamp> stamp = FileStamp::of(path);
-    Result<Database::Contents> contents = Database::readFile(path, home);
+    Result<Database::Contents> contents = Database::readFile(path);
     if (!contents)
         return Error{contents.error()};
     setFolderList(std::move(contents->folders));
     m_fileStamp = stamp;
     makeCopy();
-    return contents->aliasWasChanged;
+    return {};
+}
+
+FolderRelocation::Outcome FolderList::relocateFolders(const QString &home)
+{
+    const FolderRelocation::Outcome outcome = FolderRelocation::relocate(m_folders, home);
+    makeCopy();
+    for (qsizetype i = 0; i < m_folders.size(); ++i) {
+        const std::shared_ptr<Folder> &folder = m_folders.at(i);
+        if (outcome.moved.contains(folder) || outcome.notFound.contains(folder))
+            emit folderReplaced(i);
+    }
+    return outcome;
 }
 
 void FolderList::keepClientFindings(const Folders &onDisk)

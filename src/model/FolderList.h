@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "FileStamp.h"
 #include "Folder.h"
+#include "FolderRelocation.h"
 #include "Result.h"
 
 #include <QList>
@@ -41,8 +42,12 @@ public:
     Status archiveToFile(const QString &path);
     // Reads the database file, replaces the list and takes a new snapshot. A file that cannot be
     // read leaves the list and the snapshot as they were, and the file untouched; the error says
-    // what is wrong. On success, aliasWasChanged tells whether a folder was found at a new place.
-    Result<bool> unarchiveWithFile(const QString &path, const QString &home);
+    // what is wrong. The folders are as stored: see relocateFolders().
+    Status unarchiveWithFile(const QString &path);
+    // Right after unarchiveWithFile(): finds moved folders again and switches off those that
+    // cannot be found (FolderRelocation), then takes a new snapshot, since that is no edit of the
+    // user's. Observers hear of a replacement of every folder that changed.
+    FolderRelocation::Outcome relocateFolders(const QString &home);
 
     // The database file as this list last read it (stamped before reading) or wrote it: a save that
     // finds another stamp on disk knows somebody else wrote the file since. Nothing before the

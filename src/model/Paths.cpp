@@ -63,19 +63,4 @@ QString preferencesFile()
     return home() + QStringLiteral("/Library/Preferences/se.fenlow.tidewick.plist");
 }
 
-QString clientBundle(const QString &bundlePath)
-{
-    return bundlePath + QStringLiteral("/Contents/Resources/Tidewick Client.app");
-}
-
-QString clientExecutable(const QString &bundlePath)
-{
-    return clientBundle(bundlePath) + QStringLiteral("/Contents/MacOS/Tidewick Client");
-}
-
-QString hiddenClient(const QString &bundlePath)
-{
-    return bundlePath + QStringLiteral("/Contents/Resources/Mirefall");
-}
-
 } // namespace Paths

@@ -28,10 +28,4 @@ QString defaultLogFile();
 // "~/Library/Preferences/se.fenlow.tidewick.plist": the settings.
 QString preferencesFile();
 
-// The checking programs inside a bundle: the client's own bundle ("Tidewick Client.app", shows
-// progress) and "Mirefall" (hidden), both in Contents/Resources.
-QString clientBundle(const QString &bundlePath);
-QString clientExecutable(const QString &bundlePath);
-QString hiddenClient(const QString &bundlePath);
-
 } // namespace Paths

@@ -1,9 +1,13 @@
 #pragma once
 
-#include <QLatin1StringView>
+#include "PlistValue.h"
 
-// The keys of the program's settings. Map's class initialization registers their defaults;
-// everything else reads and writes them by these names.
+#include <QLatin1StringView>
+#include <QStringList>
+
+// The keys of the program's settings, their registered defaults and the warnings a user can switch
+// off. Map's class initialization registers the defaults; everything else reads and writes the
+// settings by these names.
 namespace SettingsKeys {
 
 inline constexpr QLatin1StringView RunClient{"RunClient"};   // checking is enabled
@@ -27,5 +31,12 @@ inline constexpr QLatin1StringView AutoMobile{"AutoMobile"}; // check for a newe
 inline constexpr QLatin1StringView Home{"Home"};           // bundle path at the last quit
 inline constexpr QLatin1StringView Warnings{"Warnings"};   // the switched-off warnings
 inline constexpr QLatin1StringView RunSecond{"RunSecond"}; // the previous version's name of RunDay
+
+// The defaults of the registered keys above, in the order they are registered.
+PlistDictionary registeredDefaults();
+
+// The keys of the warnings the user can switch off ("Do not show this message again"), in the
+// order the settings window counts them; the switched-off ones are stored under Warnings.
+QStringList warningKeys();
 
 } // namespace SettingsKeys

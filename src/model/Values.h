@@ -5,8 +5,8 @@
 #include <QString>
 
 // Reading stored values the way the records read them: numbers convert between each other, and a
-// string is read by its leading number, so a value of an unexpected type gives a sensible reading
-// instead of failing.
+// string is read by its leading number (NumberText, the rules the settings store follows too), so a
+// value of an unexpected type gives a sensible reading instead of failing.
 namespace Values {
 
 qint64 toInt(const PlistValue &value);

@@ -63,11 +63,6 @@ Wolf::Wolf(const QString &resourcesDir, DesktopNotifications service)
         m_gist = list->toArray();
 }
 
-QString Wolf::defaultResourcesDir()
-{
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + u"/../Resources");
-}
-
 PlistValue Wolf::messageAtIndex(unsigned index) const
 {
     if (qsizetype(index) >= m_gist.size())

@@ -44,14 +44,9 @@ public:
 
     // Reads the message list from resourcesDir/growl.plist. A missing or unreadable file, or one
     // that is not an array, leaves the list empty, and every later post does nothing.
-    explicit Wolf(const QString &resourcesDir = defaultResourcesDir(),
-                  DesktopNotifications service = DesktopNotifications());
+    explicit Wolf(const QString &resourcesDir, DesktopNotifications service = DesktopNotifications());
     Wolf(const Wolf &) = delete;
     Wolf &operator=(const Wolf &) = delete;
-
-    // The bundle's resources folder as seen from the running executable:
-    // Tidewick.app/Contents/MacOS/../Resources.
-    static QString defaultResourcesDir();
 
     // Posts the message whose entries start at index, with info as its description, or the
     // list's default description when there is none. Registers first if this run has not

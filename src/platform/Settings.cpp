@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include "NumberText.h"
 #include "Plist.h"
 
 #include <QCoreApplication>
@@ -8,102 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-
-#include <limits>
-
-namespace {
-
-// Foundation skips leading white space before a number in a string.
-qsizetype skipSpace(const QString &text, qsizetype i)
-{
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    return i;
-}
-
-bool isAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-// NSString's boolValue: after leading white space, an optional sign and any zeros, the first
-// character decides: "Y", "y", "T", "t" or a digit 1-9 is true, anything else is false.
-bool boolFromString(const QString &text)
-{
-    qsizetype i = skipSpace(text, 0);
-    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
-        ++i;
-    while (i < text.size() && text.at(i) == u'0')
-        ++i;
-    if (i == text.size())
-        return false;
-    const QChar c = text.at(i);
-    return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
-}
-
-// NSString's integerValue: the leading decimal digits after white space and an optional sign;
-// 0 when there are none; clamped to the 64-bit range on overflow.
-qint64 integerFromString(const QString &text)
-{
-    qsizetype i = skipSpace(text, 0);
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-')) {
-        negative = text.at(i) == u'-';
-        ++i;
-    }
-    // Accumulate as a negative number so that the minimum value fits.
-    constexpr qint64 Min = std::numeric_limits<qint64>::min();
-    qint64 value = 0;
-    bool overflow = false;
-    for (; i < text.size() && isAsciiDigit(text.at(i)); ++i) {
-        const int digit = text.at(i).unicode() - u'0';
-        if (value < (Min + digit) / 10) {
-            overflow = true;
-            break;
-        }
-        value = value * 10 - digit;
-    }
-    if (overflow)
-        return negative ? Min : std::numeric_limits<qint64>::max();
-    if (negative)
-        return value;
-    return value == Min ? std::numeric_limits<qint64>::max() : -value;
-}
-
-// NSString's doubleValue: the longest leading decimal number (with fraction and exponent)
-// after white space; 0 when there is none.
-double doubleFromString(const QString &text)
-{
-    const qsizetype start = skipSpace(text, 0);
-    qsizetype i = start;
-    auto digits = [&] {
-        const qsizetype from = i;
-        while (i < text.size() && isAsciiDigit(text.at(i)))
-            ++i;
-        return i - from;
-    };
-    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
-        ++i;
-    qsizetype mantissaDigits = digits();
-    if (i < text.size() && text.at(i) == u'.') {
-        ++i;
-        mantissaDigits += digits();
-    }
-    if (mantissaDigits == 0)
-        return 0.0;
-    if (i < text.size() && (text.at(i) == u'e' || text.at(i) == u'E')) {
-        const qsizetype mantissaEnd = i;
-        ++i;
-        if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
-            ++i;
-        if (digits() == 0)
-            i = mantissaEnd; // "1e" or "1e+": the exponent is not part of the number
-    }
-    // QString::toDouble always uses the C locale, whatever the user's locale is.
-    return text.mid(start, i - start).toDouble();
-}
-
-} // namespace
 
 Settings::Settings(const QString &path, QObject *parent)
     : QObject(parent)
@@ -340,21 +245,21 @@ std::optional<PlistDictionary> Settings::persistentDomainForName(const QString &
 bool Settings::boolFromValue(const PlistValue &value)
 {
     if (value.isString())
-        return boolFromString(value.toString());
+        return NumberText::toBool(value.toString());
     return value.toBool(); // numbers: non-zero is true; anything else is false
 }
 
 qint64 Settings::integerFromValue(const PlistValue &value)
 {
     if (value.isString())
-        return integerFromString(value.toString());
+        return NumberText::toInteger(value.toString());
     return value.toInt64(); // reals are truncated, booleans are 1 and 0
 }
 
 double Settings::doubleFromValue(const PlistValue &value)
 {
     if (value.isString())
-        return doubleFromString(value.toString());
+        return NumberText::toDouble(value.toString());
     return value.toDouble();
 }
 

@@ -78,7 +78,8 @@ public:
     // Where the damaged file was kept; empty when nothing was damaged or the copy failed.
     QString damagedCopyPath() const { return m_damagedCopyPath; }
 
-    // Foundation's conversions, usable on any value.
+    // The conversions of every value read through this store, usable on any value; a string is
+    // read by the rules of NumberText.
     static bool boolFromValue(const PlistValue &value);
     static qint64 integerFromValue(const PlistValue &value);
     static double doubleFromValue(const PlistValue &value);

@@ -2,10 +2,9 @@
 
 #include "VCronos.h"
 
-#include <Paths.h>
+#include <BundleLayout.h>
 #include <Settings.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -46,22 +45,8 @@ bool breaksLine(const QString &text)
 
 Candle::Candle(const Settings &settings)
     : m_settings(settings)
-    , m_bundlePath(defaultBundlePath())
     , m_crontab(DefaultCrontabCommand)
 { }
-
-QString Candle::defaultBundlePath()
-{
-    if (!QCoreApplication::instance())
-        return {};
-    // Tidewick.app/Contents/MacOS/Tidewick
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + u"/../.."_s);
-}
-
-QString Candle::launcherPath(const QString &bundlePath)
-{
-    return bundlePath + u"/Contents/Resources/launch-client"_s;
-}
 
 std::optional<QString> Candle::exe(const QString &program, const QStringList &arguments,
                                    std::chrono::milliseconds timeout)
@@ -157,10 +142,12 @@ Result<QString> Candle::startCommand(bool hidden, const std::optional<QString> &
     if (breaksLine(bundle))
         return Error{u"The application's folder \"%1\" holds a line break, which a crontab line cannot "
                      u"hold. Move the application to a folder without one."_s.arg(bundle)};
+    const BundleLayout layout(bundle);
     if (hidden)
-        return shellPath(Paths::hiddenClient(bundle));
+        return shellPath(layout.hiddenClient());
 
-    QString command = shellPath(launcherPath(bundle)) + u' ' + shellPath(Paths::clientBundle(bundle));
+    // The launcher finds the user's desktop session and starts the client bundle's executable.
+    QString command = shellPath(layout.launcher()) + u' ' + shellPath(layout.clientBundle());
     if (logPath && !logPath->isEmpty()) {
         if (breaksLine(*logPath))
             return Error{u"The log file's name holds a line break, which a crontab line cannot hold. "

@@ -40,11 +40,10 @@ public:
     // Reads "GrowlMsg" and the schedule phases from the settings, which must outlive it.
     explicit Candle(const Settings &settings);
 
-    // The application bundle ("Tidewick.app") holding the checking programs. Defaults to the
-    // bundle around the running executable (Tidewick.app/Contents/MacOS/..).
+    // The application bundle ("Tidewick.app") holding the checking programs (see BundleLayout);
+    // the program's main gives the one it runs from.
     void setBundlePath(const QString &bundlePath) { m_bundlePath = bundlePath; }
     QString bundlePath() const { return m_bundlePath; }
-    static QString defaultBundlePath();
 
     // The crontab command; tests give a stand-in.
     void setCrontabCommand(const QString &path) { m_crontab = path; }
@@ -82,9 +81,6 @@ public:
     // appended to the log file when one is given (discarded otherwise). Fails when a path holds
     // a line break.
     Result<QString> startCommand(bool hidden, const std::optional<QString> &logPath) const;
-    // The launcher that finds the user's desktop session and starts the client bundle's
-    // executable ("launch-client" in the bundle's resources).
-    static QString launcherPath(const QString &bundlePath);
 
     // Appends the marker line and the schedule line (schedule, TAB, start command) to the table.
     // A schedule with a line break installs nothing and answers why.

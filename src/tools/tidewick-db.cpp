@@ -9,6 +9,7 @@
 
 #include "BinaryPlist.h"
 #include "Database.h"
+#include "FolderRelocation.h"
 #include "Keys.h"
 #include "Paths.h"
 #include "Plist.h"
@@ -186,13 +187,14 @@ int showOrCheck(const QString &command, const QStringList &args)
         return UsageError;
     }
     const QString &path = args.first();
-    // Folders are looked for relative to the home folder, as the application does; the file
-    // itself is only read.
-    const Result<Database::Contents> contents = Database::readFile(path, Paths::home());
+    const Result<Database::Contents> contents = Database::readFile(path);
     if (!contents) {
         printError(QStringLiteral("%1: %2").arg(path, contents.error()));
         return Failure;
     }
+    // Folders are looked for relative to the home folder, as the application does; the file
+    // itself is only read.
+    FolderRelocation::relocate(contents->folders, Paths::home());
     if (command == QStringLiteral("show")) {
         printOut(describe(contents->folders));
         return Success;

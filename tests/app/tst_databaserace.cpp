@@ -200,7 +200,7 @@ bool TestDatabaseRace::waitForQuestion()
 
 Database::Folders TestDatabaseRace::stored() const
 {
-    const Result<Database::Contents> contents = Database::readFile(Paths::databaseFile(), m_home->path());
+    const Result<Database::Contents> contents = Database::readFile(Paths::databaseFile());
     if (!contents)
         qWarning("%s", qPrintable(contents.error()));
     return contents ? contents->folders : Database::Folders();
@@ -354,7 +354,7 @@ void TestDatabaseRace::keptEditsTakeTheFindingsOfTheDatabase()
     // Edits kept at the end of a session, from a list whose Downloads had not been checked; a
     // check ran before the next launch.
     makeDatabase();
-    const Result<Database::Contents> before = Database::readFile(Paths::databaseFile(), m_home->path());
+    const Result<Database::Contents> before = Database::readFile(Paths::databaseFile());
     QVERIFY(before.ok());
     Database::Folders kept = before->folders;
     kept.at(0)->rules().constFirst()->data().insert(TheTimeValueKey, PlistValue::real(3));

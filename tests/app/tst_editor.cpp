@@ -263,7 +263,7 @@ void TestEditor::wholePath()
     QVERIFY(m_folders->archiveToFile(Paths::databaseFile()));
     QVERIFY(!m_folders->modified());
     FolderList again;
-    QVERIFY(again.unarchiveWithFile(Paths::databaseFile(), m_home->path()));
+    QVERIFY(again.unarchiveWithFile(Paths::databaseFile()));
     QCOMPARE(again.countOfFolderList(), 2);
     const Folder &stored = *again.objectInFolderListAtIndex(1);
     QCOMPARE(stored.path(), downloads);
@@ -283,7 +283,8 @@ void TestEditor::wholePath()
     QVERIFY2(checked, qPrintable(checked.error()));
     QCOMPARE(checked->itemsRemoved, 3);
     QCOMPARE(QDir(target).entryList(QDir::Files).size(), 3);
-    QVERIFY(m_folders->unarchiveWithFile(Paths::databaseFile(), m_home->path()));
+    QVERIFY(m_folders->unarchiveWithFile(Paths::databaseFile()));
+    m_folders->relocateFolders(m_home->path());
     m_editor->folders().setSelectionIndex(1);
     info.showTab(FolderInfoWindow::LastCheckTab);
     FindingsPane *findings = info.findings();

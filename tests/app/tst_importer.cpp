@@ -3,6 +3,8 @@
 
 #include "AppPaths.h"
 #include "AppTestSupport.h"
+#include "BundleLayout.h"
+#include "DatabaseLock.h"
 #include "Plist.h"
 #include "Rule.h"
 #include "Values.h"
@@ -14,7 +16,7 @@ using namespace AppTest;
 
 namespace {
 
-const QString Importer = QStringLiteral(TIDEWICK_BUNDLE_DIR "/Contents/Resources/Dunsgrove");
+const QString Importer = BundleLayout(QStringLiteral(TIDEWICK_BUNDLE_DIR)).importer();
 
 struct Run
 {
@@ -36,6 +38,8 @@ private slots:
     void importsFolders();
     void refusals_data();
     void refusals();
+    void waitsForTheDatabaseLock_data();
+    void waitsForTheDatabaseLock();
 
 private:
     Run run() const;
@@ -82,7 +86,7 @@ void TestImporter::importsFolders()
     QVERIFY(QFileInfo::exists(AppPaths::importMarker()));
     QVERIFY2(result.output.contains(u"Folder entry 3 has no path"_s), qPrintable(result.output));
     QVERIFY(result.output.contains(u"“~/Desktop” had a rule of an unknown kind"_s));
-    const Result<Database::Contents> read = Database::readFile(Paths::databaseFile(), m_home->path());
+    const Result<Database::Contents> read = Database::readFile(Paths::databaseFile());
     QVERIFY2(read.ok(), qPrintable(read.error()));
     QCOMPARE(read->folders.size(), 2);
 
@@ -138,6 +142,53 @@ void TestImporter::refusals()
     QCOMPARE(QFileInfo::exists(Paths::databaseFile()), databaseExists);
     if (databaseExists)
         QCOMPARE(readBytes(Paths::databaseFile()), QByteArray("the user's database"));
+}
+
+void TestImporter::waitsForTheDatabaseLock_data()
+{
+    QTest::addColumn<bool>("holderWrites");
+    QTest::newRow("the holder writes nothing") << false;
+    QTest::newRow("the holder writes a database") << true;
+}
+
+// Another writer holds the database lock: the importer waits for it, writes nothing meanwhile,
+// and once it has the lock does not replace a database the holder wrote.
+void TestImporter::waitsForTheDatabaseLock()
+{
+    QFETCH(bool, holderWrites);
+    QVERIFY(writeBytes(AppPaths::previousSettingsFile(),
+                       readBytes(u"" TIDEWICK_TEST_DATA "/app/previous.registry"_s)));
+    m_home->makeFolder(u"Downloads"_s);
+    m_home->makeFolder(u"Desktop"_s);
+    QVERIFY(QDir().mkpath(Paths::programFolder()));
+    Result<DatabaseLock> held = DatabaseLock::acquire(Paths::databaseFile(), false);
+    QVERIFY2(held, qPrintable(held.error()));
+
+    QProcess process;
+    process.start(Importer, {});
+    QVERIFY(process.waitForStarted());
+    // Far longer than an import takes when nobody holds the lock.
+    QVERIFY(!process.waitForFinished(3000));
+    QVERIFY(!QFileInfo::exists(Paths::databaseFile()));
+    QVERIFY(!QFileInfo::exists(AppPaths::importMarker()));
+    if (holderWrites)
+        QVERIFY(writeBytes(Paths::databaseFile(), "the user's database"));
+    held->release();
+
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    if (holderWrites) {
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains(u"exists already"_s));
+        QCOMPARE(readBytes(Paths::databaseFile()), QByteArray("the user's database"));
+        QVERIFY(!QFileInfo::exists(AppPaths::importMarker()));
+    } else {
+        QCOMPARE(process.exitCode(), 0);
+        const Result<Database::Contents> read = Database::readFile(Paths::databaseFile());
+        QVERIFY2(read.ok(), qPrintable(read.error()));
+        QCOMPARE(read->folders.size(), 2);
+        QVERIFY(QFileInfo::exists(AppPaths::importMarker()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestImporter)

@@ -5,6 +5,7 @@
 #include "AppPaths.h"
 #include "AppTestSupport.h"
 #include "Bert.h"
+#include "BundleLayout.h"
 #include "Candle.h"
 #include "FolderList.h"
 #include "KeptEdits.h"
@@ -102,13 +103,7 @@ void TestKong::init()
     QVERIFY(m_home->isValid());
     m_crontab = std::make_unique<CrontabStandIn>();
     m_settings = std::make_unique<Settings>(Settings::pathForDomain(u"se.fenlow.tidewick"_s));
-    m_settings->registerDefaults({{RunClient, PlistValue::boolean(true)},
-                                  {ClientInterval, PlistValue::integer(5)},
-                                  {ShowProgress, PlistValue::string(u"YES"_s)},
-                                  {LogToFile, PlistValue::string(u"NO"_s)},
-                                  {GrowlMsg, PlistValue::boolean(true)},
-                                  {RunMinute, PlistValue::string(u"23"_s)},
-                                  {AutoMobile, PlistValue::boolean(false)}});
+    m_settings->registerDefaults(SettingsKeys::registeredDefaults());
     m_warnings = std::make_unique<Reservoir>(*m_settings, WarningsName, WarningsKeys);
     m_alerts = std::make_unique<ScriptedAlerts>();
     m_bert = std::make_unique<Bert>(*m_settings, *m_warnings, m_alerts.get());
@@ -130,7 +125,7 @@ void TestKong::makeKong()
     services.bert = m_bert.get();
     services.candle = m_candle.get();
     services.quitSheet = m_sheet.get();
-    services.bundlePath = BundlePath;
+    services.bundle = BundleLayout(BundlePath);
     services.scheduleName = [](qint64 index) { return std::optional<QString>(u"Schedule %1"_s.arg(index)); };
     services.notifier = [this](int number) { m_notifications.append(number); };
     services.helpOpener = [this](const QUrl &url) {
@@ -265,7 +260,7 @@ void TestKong::quitSheet()
     for (const AlertRequest &shown : m_alerts->shown())
         QCOMPARE(shown.attachedTo.data(), &window);
     QCOMPARE(terminated.size(), quits ? 1 : 0);
-    QCOMPARE(Database::readFile(Paths::databaseFile(), m_home->path())->folders.size(), savedFolders);
+    QCOMPARE(Database::readFile(Paths::databaseFile())->folders.size(), savedFolders);
     // The schedule is handed over whether or not the changes were saved.
     QCOMPARE(markerLines(), quits ? 1 : 0);
     QCOMPARE(m_kong->stage(), quits ? Kong::Stage::Ending : Kong::Stage::Running);
@@ -381,8 +376,8 @@ void TestKong::warningsDisplay_data()
     QTest::newRow("one") << QStringList{u"cron"_s} << false << u"Currently, 1 of 6 messages is suppressed."_s;
     QTest::newRow("three") << QStringList{u"cron"_s, u"kill"_s, u"home"_s} << false
                            << u"Currently, 3 of 6 messages are suppressed."_s;
-    QTest::newRow("all") << QStringList{u"cave"_s, u"cron"_s, u"guld"_s, u"home"_s, u"kill"_s, u"null"_s}
-                         << false << u"Right now, all 6 messages are suppressed."_s;
+    QTest::newRow("all") << SettingsKeys::warningKeys() << false
+                         << u"Right now, all 6 messages are suppressed."_s;
 }
 
 void TestKong::warningsDisplay()
@@ -462,7 +457,7 @@ void TestKong::menus()
     m_kong->menu(CommandTag::Save);
     QCOMPARE(stateChanged.size(), 1);
     QVERIFY(!m_kong->validateMenuItem(CommandTag::Save));
-    QCOMPARE(Database::readFile(Paths::databaseFile(), m_home->path())->folders.size(), 2);
+    QCOMPARE(Database::readFile(Paths::databaseFile())->folders.size(), 2);
 }
 
 void TestKong::helpOpensPage()
@@ -473,7 +468,7 @@ void TestKong::helpOpensPage()
     m_kong->help(u"999"_s);
 
     QCOMPARE(m_helpPages.size(), 3);
-    QCOMPARE(m_helpPages.at(0), QUrl::fromLocalFile(BundlePath + u"/Contents/Resources/help/503.html"_s));
+    QCOMPARE(m_helpPages.at(0), QUrl::fromLocalFile(BundleLayout(BundlePath).helpFolder() + u"/503.html"_s));
     QCOMPARE(m_helpPages.at(1).fileName(), u"index.html"_s);
     QCOMPARE(m_helpPages.at(2).fragment(), u"999"_s);
 }

@@ -6,8 +6,10 @@
 #include "AppPaths.h"
 #include "AppTestSupport.h"
 #include "Bert.h"
+#include "BundleLayout.h"
 #include "FileFixtures.h"
 #include "FolderList.h"
+#include "FolderRelocation.h"
 #include "KeptEdits.h"
 #include "Launch.h"
 #include "Reservoir.h"
@@ -86,7 +88,7 @@ void TestLaunch::init()
     m_bert = std::make_unique<Bert>(*m_settings, *m_warnings, m_alerts.get());
     m_folders = std::make_unique<FolderList>();
     m_launch = std::make_unique<Launch>(*m_settings, *m_folders, *m_bert);
-    m_launch->setBundlePath(BundlePath);
+    m_launch->setBundle(BundleLayout(BundlePath));
     m_launch->setImportWait(std::chrono::milliseconds(1500), std::chrono::milliseconds(20));
 }
 
@@ -176,7 +178,7 @@ void TestLaunch::saveWritesDatabase()
     m_folders->insertObjectInFolderListAtIndex(makeFolder(*m_home, u"Desktop"_s), 1);
     QVERIFY(m_launch->save(true));
     QVERIFY(!m_folders->modified());
-    const Result<Database::Contents> read = Database::readFile(Paths::databaseFile(), m_home->path());
+    const Result<Database::Contents> read = Database::readFile(Paths::databaseFile());
     QVERIFY2(read.ok(), qPrintable(read.error()));
     QCOMPARE(read->folders.size(), 2);
     QCOMPARE(read->folders.at(1)->name(), u"Desktop"_s);
@@ -249,7 +251,7 @@ void TestLaunch::importAcceptedLoadsResult()
 
 void TestLaunch::importWithRealImporter()
 {
-    const QString importer = u"" TIDEWICK_BUNDLE_DIR "/Contents/Resources/Dunsgrove"_s;
+    const QString importer = BundleLayout(u"" TIDEWICK_BUNDLE_DIR ""_s).importer();
     if (!QFileInfo(importer).isExecutable())
         QSKIP("The importer is not built.");
     writePreviousSettings();
@@ -375,7 +377,7 @@ void TestLaunch::unreadableDatabaseIsKept()
              u"Tidewick.data.unreadable-"_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s));
     QCOMPARE(QFileInfo(aside).absolutePath(), Paths::programFolder());
     QCOMPARE(readBytes(aside), damaged);
-    QVERIFY(Database::readFile(Paths::databaseFile(), m_home->path()).ok());
+    QVERIFY(Database::readFile(Paths::databaseFile()).ok());
     QCOMPARE(m_alerts->shown().size(), 1);
     QVERIFY(m_alerts->shown().constFirst().info.contains(QFileInfo(aside).fileName()));
 
@@ -397,10 +399,10 @@ void TestLaunch::correctedLocationIsWrittenBack()
     QCOMPARE(m_folders->countOfFolderList(), 1);
     QCOMPARE(m_folders->objectInFolderListAtIndex(0)->path(), m_home->filePath(u"Renamed Inbox"_s));
     QVERIFY(!m_folders->modified());
-    const Result<Database::Contents> stored = Database::readFile(Paths::databaseFile(), m_home->path());
+    const Result<Database::Contents> stored = Database::readFile(Paths::databaseFile());
     QVERIFY(stored.ok());
     QCOMPARE(stored->folders.constFirst()->path(), m_home->filePath(u"Renamed Inbox"_s));
-    QVERIFY(!stored->aliasWasChanged);
+    QVERIFY(!FolderRelocation::relocate(stored->folders, m_home->path()).databaseNeedsWriting());
 }
 
 void TestLaunch::destinations()
@@ -501,7 +503,7 @@ void TestLaunch::keptEdits()
         QCOMPARE(m_folders->objectInFolderListAtIndex(1)->name(), u"Added"_s);
         // Restored edits are still unsaved: the database keeps the saved list.
         QVERIFY(m_folders->modified());
-        QCOMPARE(Database::readFile(Paths::databaseFile(), m_home->path())->folders.size(), 1);
+        QCOMPARE(Database::readFile(Paths::databaseFile())->folders.size(), 1);
     } else {
         QCOMPARE(m_folders->countOfFolderList(), 1);
         QVERIFY(!m_folders->modified());
@@ -597,7 +599,7 @@ void TestLaunch::fileFaultsAreReportedAndLoseNothing()
     m_alerts->clear();
     QVERIFY(m_launch->save(true));
     QVERIFY(!m_folders->modified());
-    const Result<Database::Contents> stored = Database::readFile(Paths::databaseFile(), m_home->path());
+    const Result<Database::Contents> stored = Database::readFile(Paths::databaseFile());
     QVERIFY2(stored.ok(), qPrintable(stored.error()));
     QCOMPARE(stored->folders.size(), 2);
     if (work == u"save over an unreadable file"_s)

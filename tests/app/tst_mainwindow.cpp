@@ -68,18 +68,7 @@ void TestMainWindow::init()
     m_home = std::make_unique<TemporaryHome>();
     QVERIFY(m_home->isValid());
     m_settings = std::make_unique<Settings>(Settings::pathForDomain(u"se.fenlow.tidewick"_s));
-    m_settings->registerDefaults({{RunClient, PlistValue::boolean(true)},
-                                  {OwnCron, PlistValue::boolean(false)},
-                                  {CustomCron, PlistValue::string(QString())},
-                                  {ClientInterval, PlistValue::integer(5)},
-                                  {ShowProgress, PlistValue::string(u"YES"_s)},
-                                  {LogToFile, PlistValue::string(u"NO"_s)},
-                                  {LogFileName, PlistValue::string(u"~/Library/Logs/Tidewick.log"_s)},
-                                  {GrowlMsg, PlistValue::boolean(true)},
-                                  {RunDay, PlistValue::string(u"15"_s)},
-                                  {RunHour, PlistValue::string(u"17"_s)},
-                                  {RunMinute, PlistValue::string(u"23"_s)},
-                                  {AutoMobile, PlistValue::boolean(false)}});
+    m_settings->registerDefaults(SettingsKeys::registeredDefaults());
     m_transformers = std::make_unique<ValueTransformerRegistry>();
     registerValueTransformers(*m_transformers, *m_settings, u"" TIDEWICK_SOURCE_DIR "/resources"_s);
     m_folders = std::make_unique<FolderList>();

@@ -3,8 +3,10 @@
 
 #include "Map.h"
 #include "Plist.h"
+#include "Reservoir.h"
 #include "Settings.h"
 #include "SettingsController.h"
+#include "SettingsKeys.h"
 #include "TestHome.h"
 #include "ValueTransformerRegistry.h"
 
@@ -21,6 +23,8 @@ Q_DECLARE_METATYPE(PlistDictionary)
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const QString Resources = QStringLiteral(TIDEWICK_SOURCE_DIR "/resources");
 
 PlistValue str(const char *text)
 {
@@ -61,6 +65,7 @@ private slots:
 
     void registeredDefaults_data();
     void registeredDefaults();
+    void warningKeys();
     void defaultsReadThroughConversions();
     void controllerInitialValues();
     void migration_data();
@@ -99,7 +104,7 @@ void TestMapStartup::startUp()
     m_defaults = std::make_unique<Settings>(Settings::pathForDomain(Map::DefaultsDomain));
     QCOMPARE(m_defaults->path(), ownPath());
     m_controller = std::make_unique<SettingsController>(*m_defaults);
-    QVERIFY(Map::initializeClass(*m_defaults, *m_controller));
+    QVERIFY(Map::initializeClass(*m_defaults, *m_controller, Resources));
     QCOMPARE(theDef, m_defaults.get());
 }
 
@@ -140,6 +145,16 @@ void TestMapStartup::registeredDefaults()
     QVERIFY(m_defaults->persistentDomain().isEmpty());
     QVERIFY(!QFileInfo::exists(ownPath()));
     QVERIFY(m_defaults->loadError().isEmpty());
+}
+
+void TestMapStartup::warningKeys()
+{
+    // Stored by name in the settings file when switched off: a renamed key would bring a warning
+    // back that the user had silenced.
+    QCOMPARE(SettingsKeys::warningKeys(),
+             (QStringList{u"cave"_s, u"cron"_s, u"guld"_s, u"home"_s, u"kill"_s, u"null"_s}));
+    QCOMPARE(WarningsKeys, u"cave,cron,guld,home,kill,null"_s);
+    QCOMPARE(WarningsName, u"Warnings"_s);
 }
 
 void TestMapStartup::defaultsReadThroughConversions()
@@ -295,8 +310,8 @@ void TestMapStartup::secondInitializationChangesNothing()
 
     Settings second(ownPath());
     SettingsController secondController(second);
-    QVERIFY(!Map::initializeClass(second, secondController));
-    QVERIFY(!Map::initializeClass(*first, *m_controller));
+    QVERIFY(!Map::initializeClass(second, secondController, Resources));
+    QVERIFY(!Map::initializeClass(*first, *m_controller, Resources));
 
     QCOMPARE(theDef, first);
     QVERIFY(second.registeredDefaults().isEmpty());
@@ -312,7 +327,7 @@ void TestMapStartup::registersValueTransformers()
 {
     m_defaults = std::make_unique<Settings>(ownPath());
     m_controller = std::make_unique<SettingsController>(*m_defaults);
-    QVERIFY(Map::initializeClass(*m_defaults, *m_controller, u"" TIDEWICK_SOURCE_DIR "/resources"_s));
+    QVERIFY(Map::initializeClass(*m_defaults, *m_controller, Resources));
 
     const ValueTransformerRegistry &registry = Map::valueTransformers();
     QCOMPARE(registry.names(), (QStringList{u"Chess"_s, u"Cronos"_s, u"Connex"_s, u"Dater"_s, u"PerfLimit"_s,

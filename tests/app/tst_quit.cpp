@@ -72,15 +72,7 @@ void TestQuit::init()
     QVERIFY(m_home->isValid());
     m_crontab = std::make_unique<CrontabStandIn>();
     m_settings = std::make_unique<Settings>(Settings::pathForDomain(u"se.fenlow.tidewick"_s));
-    m_settings->registerDefaults({{RunClient, PlistValue::boolean(true)},
-                                  {ClientInterval, PlistValue::integer(5)},
-                                  {ShowProgress, PlistValue::string(u"YES"_s)},
-                                  {LogToFile, PlistValue::string(u"NO"_s)},
-                                  {LogFileName, PlistValue::string(u"~/Library/Logs/Tidewick.log"_s)},
-                                  {GrowlMsg, PlistValue::boolean(false)},
-                                  {RunDay, PlistValue::string(u"15"_s)},
-                                  {RunHour, PlistValue::string(u"17"_s)},
-                                  {RunMinute, PlistValue::string(u"23"_s)}});
+    m_settings->registerDefaults(SettingsKeys::registeredDefaults());
     m_warnings = std::make_unique<Reservoir>(*m_settings, WarningsName, WarningsKeys);
     m_alerts = std::make_unique<ScriptedAlerts>();
     m_bert = std::make_unique<Bert>(*m_settings, *m_warnings, m_alerts.get());

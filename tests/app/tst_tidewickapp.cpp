@@ -3,6 +3,7 @@
 // lets a second start show the first one's window instead of running twice.
 
 #include "AppTestSupport.h"
+#include "BundleLayout.h"
 #include "Candle.h"
 #include "Plist.h"
 
@@ -21,7 +22,7 @@ using namespace AppTest;
 
 namespace {
 
-const QString Program = QStringLiteral(TIDEWICK_BUNDLE_DIR "/Contents/MacOS/Tidewick");
+const QString Program = BundleLayout(QStringLiteral(TIDEWICK_BUNDLE_DIR)).executable();
 
 } // namespace
 

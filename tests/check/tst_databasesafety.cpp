@@ -157,7 +157,7 @@ private slots:
             int status = 0;
             ::waitpid(child, &status, 0);
             QVERIFY(WIFSIGNALED(status));
-            const Result<Database::Contents> contents = Database::readFile(m_database, m_home->path());
+            const Result<Database::Contents> contents = Database::readFile(m_database);
             QVERIFY2(contents.ok(), qPrintable(u"round %1: %2"_s.arg(round).arg(contents.error())));
             const qsizetype count = contents->folders.size();
             QVERIFY(count == 1 || count == 3);

@@ -4,6 +4,7 @@
 // real folder database, files with chosen ages, the built programs run as a user would run them,
 // and a snapshot of a tree to prove that nothing changed.
 
+#include "BundleLayout.h"
 #include "Database.h"
 #include "Folder.h"
 #include "Keys.h"
@@ -30,14 +31,20 @@ namespace ClientFixtures {
 
 using namespace Qt::StringLiterals;
 
+// The bundle the build lays out.
+inline BundleLayout builtBundle()
+{
+    return BundleLayout(QStringLiteral(TIDEWICK_BUNDLE_DIR));
+}
+
 inline QString mirefall()
 {
-    return Paths::hiddenClient(QStringLiteral(TIDEWICK_BUNDLE_DIR));
+    return builtBundle().hiddenClient();
 }
 
 inline QString client()
 {
-    return Paths::clientExecutable(QStringLiteral(TIDEWICK_BUNDLE_DIR));
+    return builtBundle().clientExecutable();
 }
 
 #ifdef TIDEWICK_TEST_CLIENT
@@ -51,7 +58,7 @@ inline QString testClient()
 
 inline QString launcher()
 {
-    return QStringLiteral(TIDEWICK_BUNDLE_DIR "/Contents/Resources/launch-client");
+    return builtBundle().launcher();
 }
 
 // A home folder of its own for the test and the programs it starts (TestHome), with the place of

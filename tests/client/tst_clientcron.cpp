@@ -89,7 +89,7 @@ void TestClientCron::cronRunsMirefall()
     // Done when the database records a check of both folders.
     Database::Folders folders;
     const auto bothChecked = [&] {
-        const Result<Database::Contents> contents = Database::readFile(home.database(), home.path());
+        const Result<Database::Contents> contents = Database::readFile(home.database());
         if (!contents || contents->folders.size() != 2)
             return false;
         folders = contents->folders;

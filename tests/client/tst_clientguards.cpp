@@ -5,6 +5,7 @@
 
 #include "ClientFixtures.h"
 #include "FolderPolicy.h"
+#include "FolderRelocation.h"
 #include "Journal.h"
 
 #include <algorithm>
@@ -201,7 +202,7 @@ void TestClientGuards::guardedPlaces()
     for (const QString &path : kept)
         QVERIFY2(QFileInfo::exists(m_home->filePath(path)), qPrintable(path + u" is gone"_s));
     // The database is whole and holds the findings.
-    const Result<Database::Contents> contents = Database::readFile(m_home->database(), home());
+    const Result<Database::Contents> contents = Database::readFile(m_home->database());
     QVERIFY2(contents, qPrintable(contents ? QString() : contents.error()));
     QCOMPARE(contents->folders.size(), 1);
 }
@@ -296,8 +297,9 @@ void TestClientGuards::linkedWatchedFolderIsChecked()
     QCOMPARE(readFile(disk.filePath(u"real/new.txt"_s)), QByteArray("new"));
     QCOMPARE(readFile(disk.filePath(u"outside.txt"_s)), QByteArray("outside"));
     // The folder keeps the path the user chose.
-    const Result<Database::Contents> contents = Database::readFile(m_home->database(), home());
+    const Result<Database::Contents> contents = Database::readFile(m_home->database());
     QVERIFY(contents);
+    QVERIFY(FolderRelocation::relocate(contents->folders, home()).notFound.isEmpty());
     QCOMPARE(contents->folders.first()->path(), link);
     QVERIFY(contents->folders.first()->isEnabled());
 }

@@ -151,7 +151,7 @@ void TestClientLocking::saveDuringACheckGoesFirst()
     Result<DatabaseLock> save = DatabaseLock::acquire(m_home.database(), false);
     QVERIFY2(save.ok(), qPrintable(save.error()));
     auto edited = watchedFolder(m_downloads, m_home.path(), ageRule(2, Rule::Days));
-    const Database::Folders before = Database::readFile(m_home.database(), m_home.path())->folders;
+    const Database::Folders before = Database::readFile(m_home.database())->folders;
     // The same folder (path and creation date) with the user's new rule, and a folder added.
     edited->data().insert(TheTypeKey, before.first()->data().value(TheTypeKey));
     edited->setRules({ageRule(3, Rule::Days)});
@@ -168,7 +168,7 @@ void TestClientLocking::saveDuringACheckGoesFirst()
     log += QString::fromUtf8(check.readAllStandardError());
     QVERIFY2(check.exitCode() == 0, qPrintable(log));
 
-    const Database::Folders after = Database::readFile(m_home.database(), m_home.path())->folders;
+    const Database::Folders after = Database::readFile(m_home.database())->folders;
     QCOMPARE(after.size(), 2);
     QVERIFY(!after.at(0)->items());
     QCOMPARE(Values::toDouble(after.at(1)->rules().first()->data().value(TheTimeValueKey)), 3.0);
@@ -200,7 +200,7 @@ void TestClientLocking::stopSignalEndsAfterTheItemAtHand()
     QVERIFY2(timer.elapsed() < 5'000 * 2, "the pause between items was not cut short");
     // One item went; the others stayed, and the database records exactly that.
     QCOMPARE(QDir(m_downloads).entryList(QDir::Files).size(), 2);
-    const Result<Database::Contents> contents = Database::readFile(m_home.database(), m_home.path());
+    const Result<Database::Contents> contents = Database::readFile(m_home.database());
     QVERIFY2(contents.ok(), qPrintable(contents.error()));
     const Database::Folders &folders = contents->folders;
     QCOMPARE(folders.size(), 1);

@@ -124,7 +124,7 @@ void TestClientPrograms::makeTwoFolders(bool confirm)
 
 Database::Folders TestClientPrograms::readDatabase() const
 {
-    const Result<Database::Contents> contents = Database::readFile(m_home->database(), m_home->path());
+    const Result<Database::Contents> contents = Database::readFile(m_home->database());
     if (!contents) {
         qWarning("%s", qPrintable(contents.error()));
         return {};
@@ -423,7 +423,7 @@ void TestClientPrograms::launcherStartsTheClient()
     env.insert(u"LAUNCH_CLIENT_PROC"_s, proc.path());
     env.insert(u"LAUNCH_CLIENT_RUNTIME"_s, proc.path());
     env.remove(u"XDG_RUNTIME_DIR"_s);
-    const Run result = run(launcher(), {Paths::clientBundle(QStringLiteral(TIDEWICK_BUNDLE_DIR))}, env);
+    const Run result = run(launcher(), {builtBundle().clientBundle()}, env);
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QCOMPARE(result.out, QString());
     QVERIFY(QFileInfo::exists(m_home->trash() + u"/files/old.zip"_s));

@@ -88,7 +88,7 @@ private slots:
                  QStringLiteral("NSKeyedArchiver"));
 
         FolderList loaded;
-        const Result<bool> read = loaded.unarchiveWithFile(dbPath(), home());
+        const Status read = loaded.unarchiveWithFile(dbPath());
         QVERIFY2(read.ok(), qPrintable(read.error()));
         QCOMPARE(loaded.countOfFolderList(), 0);
         QVERIFY(!loaded.modified());
@@ -118,9 +118,9 @@ private slots:
         QVERIFY(!list.modified());
 
         FolderList loaded;
-        const Result<bool> read = loaded.unarchiveWithFile(dbPath(), home());
+        const Status read = loaded.unarchiveWithFile(dbPath());
         QVERIFY2(read.ok(), qPrintable(read.error()));
-        QVERIFY(!*read);
+        QVERIFY(!loaded.relocateFolders(home()).databaseNeedsWriting());
         QCOMPARE(loaded.countOfFolderList(), 2);
         const auto a = loaded.objectInFolderListAtIndex(0);
         const auto b = loaded.objectInFolderListAtIndex(1);
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(reader.readAll(), oldBytes);
         QCOMPARE(contents(QFile::decodeName(link)), oldBytes);
         FolderList loaded;
-        QVERIFY(loaded.unarchiveWithFile(dbPath(), home()).ok());
+        QVERIFY(loaded.unarchiveWithFile(dbPath()).ok());
         QCOMPARE(loaded.countOfFolderList(), 2);
     }
 
@@ -180,9 +180,16 @@ private slots:
         const QString newPath = m_home.filePath(QStringLiteral("Projects/Inbox (2025)"));
         QVERIFY(QDir().rename(oldPath, newPath));
         FolderList loaded;
-        const Result<bool> read = loaded.unarchiveWithFile(dbPath(), home());
-        QVERIFY(read.ok());
-        QVERIFY(*read); // found at a new place: the caller writes the file again
+        QVERIFY(loaded.unarchiveWithFile(dbPath()).ok());
+        // Decoding alone leaves the folder where the file says it was.
+        QCOMPARE(loaded.objectInFolderListAtIndex(0)->path(), oldPath);
+        QSignalSpy replaced(&loaded, &FolderList::folderReplaced);
+        const FolderRelocation::Outcome relocated = loaded.relocateFolders(home());
+        QVERIFY(relocated.databaseNeedsWriting()); // found at a new place: the caller writes the file again
+        QCOMPARE(relocated.moved.size(), 1);
+        QVERIFY(relocated.notFound.isEmpty());
+        QCOMPARE(replaced.size(), 1);
+        QVERIFY(!loaded.modified());
         const auto moved = loaded.objectInFolderListAtIndex(0);
         QCOMPARE(moved->path(), newPath);
         QCOMPARE(moved->name(), QStringLiteral("Inbox (2025)"));
@@ -193,7 +200,8 @@ private slots:
         // Saved again, it loads unchanged.
         QVERIFY(loaded.archiveToFile(dbPath()).ok());
         FolderList again;
-        QVERIFY(!*again.unarchiveWithFile(dbPath(), home()));
+        QVERIFY(again.unarchiveWithFile(dbPath()).ok());
+        QVERIFY(!again.relocateFolders(home()).databaseNeedsWriting());
         QCOMPARE(again.objectInFolderListAtIndex(0)->path(), newPath);
         QVERIFY(QDir().rename(newPath, oldPath));
     }
@@ -207,9 +215,11 @@ private slots:
         QVERIFY(QDir(folder->path()).removeRecursively());
 
         FolderList loaded;
-        const Result<bool> read = loaded.unarchiveWithFile(dbPath(), home());
-        QVERIFY(read.ok());
-        QVERIFY(!*read);
+        QVERIFY(loaded.unarchiveWithFile(dbPath()).ok());
+        QVERIFY(loaded.objectInFolderListAtIndex(0)->isEnabled()); // as stored
+        const FolderRelocation::Outcome relocated = loaded.relocateFolders(home());
+        QVERIFY(!relocated.databaseNeedsWriting());
+        QCOMPARE(relocated.notFound.size(), 1);
         const auto lost = loaded.objectInFolderListAtIndex(0);
         QVERIFY(!lost->isEnabled());
         QCOMPARE(lost->path(), folder->path());
@@ -323,7 +333,7 @@ private slots:
         writeFile(path, bytes);
 
         QFETCH(QString, expected);
-        const Result<bool> read = list.unarchiveWithFile(path, home());
+        const Status read = list.unarchiveWithFile(path);
         QVERIFY(!read.ok());
         QVERIFY(!read.error().isEmpty());
         QVERIFY2(read.error().contains(expected), qPrintable(read.error()));

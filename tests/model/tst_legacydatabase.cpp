@@ -4,6 +4,7 @@
 
 #include "Database.h"
 #include "FolderList.h"
+#include "FolderRelocation.h"
 #include "KeyedArchiver.h"
 #include "Keys.h"
 #include "Plist.h"
@@ -30,10 +31,10 @@ private slots:
         QVERIFY(m_home.isValid());
         qputenv("TZ", "UTC");
         QVERIFY(QDir().mkpath(m_resolvable));
-        const Result<Database::Contents> contents = Database::readFile(fixture(), m_home.path());
+        const Result<Database::Contents> contents = Database::readFile(fixture());
         QVERIFY2(contents.ok(), qPrintable(contents.error()));
         m_folders = contents->folders;
-        m_aliasChanged = contents->aliasWasChanged;
+        m_aliasChanged = FolderRelocation::relocate(m_folders, m_home.path()).databaseNeedsWriting();
         QCOMPARE(m_folders.size(), 4);
     }
 
@@ -109,9 +110,9 @@ private slots:
         const QString path = m_home.filePath(QStringLiteral("resaved.data"));
         QVERIFY(list.archiveToFile(path).ok());
 
-        const Result<Database::Contents> again = Database::readFile(path, m_home.path());
+        const Result<Database::Contents> again = Database::readFile(path);
         QVERIFY2(again.ok(), qPrintable(again.error()));
-        QVERIFY(!again->aliasWasChanged);
+        QVERIFY(!FolderRelocation::relocate(again->folders, m_home.path()).databaseNeedsWriting());
         for (qsizetype i = 0; i < m_folders.size(); ++i) {
             const Folder &a = *m_folders.at(i);
             const Folder &b = *again->folders.at(i);

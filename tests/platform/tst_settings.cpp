@@ -117,7 +117,7 @@ void TestSettings::conversions_data()
     QTest::newRow("minus zero") << s("-0") << false << qint64(0) << 0.0 << u"-0"_s;
     QTest::newRow("fraction") << s("2.5") << true << qint64(2) << 2.5 << u"2.5"_s;
     QTest::newRow("bare fraction") << s(".5") << false << qint64(0) << 0.5 << u".5"_s;
-    QTest::newRow("exponent") << s("1e3x") << true << qint64(1) << 1000.0 << u"1e3x"_s;
+    QTest::newRow("exponent") << s("1e3x") << true << qint64(1000) << 1000.0 << u"1e3x"_s;
     QTest::newRow("incomplete exponent") << s("4e+") << true << qint64(4) << 4.0 << u"4e+"_s;
     QTest::newRow("too large") << s("99999999999999999999") << true << Max << 1e20
                                << u"99999999999999999999"_s;

@@ -4,6 +4,7 @@
 // schedules read, and small file utilities.
 
 #include "Settings.h"
+#include "SettingsKeys.h"
 #include "TestHome.h"
 
 #include <QDir>
@@ -16,16 +17,10 @@
 
 namespace ScheduleFixtures {
 
-// The defaults the application registers for the settings the scheduling layer reads.
+// The defaults the application registers.
 inline void registerDefaults(Settings &settings)
 {
-    using namespace Qt::StringLiterals;
-    settings.registerDefaults({
-        {u"RunMinute"_s, PlistValue::string(u"23"_s)},
-        {u"RunHour"_s, PlistValue::string(u"17"_s)},
-        {u"RunDay"_s, PlistValue::string(u"15"_s)},
-        {u"GrowlMsg"_s, PlistValue::boolean(true)},
-    });
+    settings.registerDefaults(SettingsKeys::registeredDefaults());
 }
 
 // A temporary home (TestHome) with a settings store in it; nothing touches the real home.

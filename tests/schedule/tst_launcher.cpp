@@ -2,6 +2,7 @@
 // starts the client bundle's executable without arguments, and it finds the user's desktop
 // session from cron's bare environment.
 
+#include "BundleLayout.h"
 #include "Candle.h"
 #include "ScheduleFixtures.h"
 
@@ -68,7 +69,7 @@ private slots:
     void missingClient();
 
 private:
-    QString launcher() const { return Candle::launcherPath(QStringLiteral(TIDEWICK_BUNDLE_DIR)); }
+    QString launcher() const { return BundleLayout(QStringLiteral(TIDEWICK_BUNDLE_DIR)).launcher(); }
     // Runs the launcher with only what cron gives a job, plus the given variables.
     QProcess::ExitStatus run(const QStringList &arguments, const QStringList &variables, int *exitCode,
                              QByteArray *errors = nullptr);

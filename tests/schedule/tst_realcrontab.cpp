@@ -3,6 +3,7 @@
 // fails; the guard's lock keeps any other run's tests away from it meanwhile. A user who has
 // Tidewick installed keeps its lines too.
 
+#include "BundleLayout.h"
 #include "Candle.h"
 #include "CrontabGuard.h"
 #include "ScheduleFixtures.h"
@@ -143,7 +144,7 @@ void TestRealCrontab::roundTripOnTheUsersTable()
     const CrontabGuard::Table withLines = CrontabGuard::current();
     QVERIFY(withLines.bytes);
     const QByteArray expectedLine =
-        "23 * * * *\t" + Candle::shellPath(Candle::launcherPath(candle->bundlePath())).toUtf8() + ' ' +
+        "23 * * * *\t" + Candle::shellPath(BundleLayout(candle->bundlePath()).launcher()).toUtf8() + ' ' +
         Candle::shellPath(candle->bundlePath()).toUtf8() +
         "/Contents/Resources/Tidewick\\ Client.app >/dev/null 2>>~/Library/Logs/Tidewick.log\n";
     QCOMPARE(*withLines.bytes,

@@ -23,7 +23,7 @@ PlistValue strings(const QStringList &list)
     return PlistValue::array(array);
 }
 
-const QStringList AllKeys = {u"cave"_s, u"cron"_s, u"guld"_s, u"home"_s, u"kill"_s, u"null"_s};
+const QStringList AllKeys = SettingsKeys::warningKeys();
 
 } // namespace
 

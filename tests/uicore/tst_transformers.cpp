@@ -7,8 +7,10 @@
 #include "VLimit.h"
 #include "ValueTransformerRegistry.h"
 
+#include <BundleLayout.h>
 #include <Folder.h>
 #include <Plist.h>
+#include <SettingsKeys.h>
 #include <VCronos.h>
 
 #include <QDate>
@@ -28,11 +30,7 @@ const QString SourceResources = QStringLiteral(TIDEWICK_SOURCE_DIR "/resources")
 
 void registerScheduleDefaults(Settings &settings)
 {
-    settings.registerDefaults({
-        {u"RunMinute"_s, PlistValue::string(u"23"_s)},
-        {u"RunHour"_s, PlistValue::string(u"17"_s)},
-        {u"RunDay"_s, PlistValue::string(u"15"_s)},
-    });
+    settings.registerDefaults(SettingsKeys::registeredDefaults());
 }
 
 // How many values a crontab field holds ("*" all of them).
@@ -203,7 +201,7 @@ void TestTransformers::checkResourceNamesEachStandardSchedule()
 void TestTransformers::checkResourceInTheBundle()
 {
     // The bundle carries the same file.
-    const QString bundled = QStringLiteral(TIDEWICK_BUNDLE_DIR "/Contents/Resources/check.plist");
+    const QString bundled = BundleLayout(QStringLiteral(TIDEWICK_BUNDLE_DIR)).resources() + u"/check.plist"_s;
     const Result<PlistValue> inBundle = Plist::readFile(bundled);
     const Result<PlistValue> inSource = Plist::readFile(SourceResources + u"/check.plist"_s);
     QVERIFY2(inBundle, qPrintable(inBundle.error()));

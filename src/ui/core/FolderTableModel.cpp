@@ -1,5 +1,6 @@
 #include "FolderTableModel.h"
 
+#include "BundleLayout.h"
 #include "FolderPolicy.h"
 #include "Paths.h"
 
@@ -38,7 +39,7 @@ bool isBundle(const QString &path)
         return QFileInfo(p).fileName().endsWith(QLatin1StringView(".app"), Qt::CaseInsensitive);
     };
     return bundleName(path) || bundleName(QFileInfo(path).canonicalFilePath()) ||
-           QFileInfo::exists(path + QLatin1StringView("/Contents/Info.plist"));
+           QFileInfo::exists(BundleLayout(path).infoPlist());
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SettingsKeys.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -7,9 +9,9 @@
 class Settings;
 
 // The known keys of the warnings that the user can switch off ("Warnings" in the settings).
-inline const QString WarningsKeys = QStringLiteral("cave,cron,guld,home,kill,null");
+inline const QString WarningsKeys = SettingsKeys::warningKeys().join(u',');
 // The settings key the warnings are stored under.
-inline const QString WarningsName = QStringLiteral("Warnings");
+inline const QString WarningsName = SettingsKeys::Warnings;
 
 // A named set of on/off flags, all on by default. Only the keys that are switched off are stored,
 // as an array of strings under the set's name, in the order they were switched off; an absent

@@ -1,5 +1,7 @@
 #include "CheckFixtures.h"
 
+#include "FolderRelocation.h"
+
 #include <QFileInfo>
 
 namespace Fixtures {
@@ -43,8 +45,12 @@ bool writeDatabase(const QString &path, const Database::Folders &folders)
 
 Database::Folders readDatabase(const QString &path, const QString &home)
 {
-    const Result<Database::Contents> contents = Database::readFile(path, home);
-    return contents ? contents->folders : Database::Folders();
+    // The folders as a program loads them: each found again relative to home.
+    const Result<Database::Contents> contents = Database::readFile(path);
+    if (!contents)
+        return {};
+    FolderRelocation::relocate(contents->folders, home);
+    return contents->folders;
 }
 
 QMap<QString, std::shared_ptr<Item>> recordedItems(const Folder &folder)
