@@ -78,6 +78,8 @@ private slots:
 
     void guardedPlaces_data();
     void guardedPlaces();
+    void systemFolderIsNeverChecked_data();
+    void systemFolderIsNeverChecked();
     void folderPolicy_data();
     void folderPolicy();
     void bindMountIsNeverWalked_data();
@@ -205,6 +207,32 @@ void TestClientGuards::guardedPlaces()
     const Result<Database::Contents> contents = Database::readFile(m_home->database());
     QVERIFY2(contents, qPrintable(contents ? QString() : contents.error()));
     QCOMPARE(contents->folders.size(), 1);
+}
+
+void TestClientGuards::systemFolderIsNeverChecked_data()
+{
+    QTest::addColumn<QString>("watched");
+    QTest::newRow("/") << u"/"_s;
+    QTest::newRow("/usr") << u"/usr"_s;
+    QTest::newRow("a link to /etc") << u"~/etc link"_s;
+}
+
+void TestClientGuards::systemFolderIsNeverChecked()
+{
+    QFETCH(QString, watched);
+    const QString path = watched.startsWith(u'~') ? m_home->filePath(watched.mid(2)) : watched;
+    if (path != watched)
+        QVERIFY(QFile::link(u"/etc"_s, path));
+    // Everything matches and would be deleted for good; a dry run, so that a fault here harms nothing.
+    auto folder = Folder::withPath(path, home());
+    folder->setRules({ageRule(0, Rule::Days)});
+    folder->data().insert(TheActionKey, PlistValue::integer(1, 4));
+    folder->update();
+    QVERIFY(writeDatabase(m_home->database(), {folder}));
+    const Run result = runMirefall({u"--dry-run"_s});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QVERIFY2(result.err.contains(u"is one of the system's own folders"_s), qPrintable(result.err));
+    QVERIFY2(!result.err.contains(u"Would delete"_s), qPrintable(result.err));
 }
 
 void TestClientGuards::folderPolicy_data()
