@@ -4,10 +4,10 @@
 // seam fails exactly the step it is told to.
 
 #include "CheckFixtures.h"
+#include "FileOps.h"
 #include "Paths.h"
 #include "Settings.h"
 #include "TestHome.h"
-#include "Trash.h"
 #include "TrashCan.h"
 
 #include <QFileInfo>
@@ -48,7 +48,7 @@ void TestTestSupport::homeIsWhereTheProgramLooks_data()
     QTest::newRow("folder database") << u"Paths::databaseFile"_s
                                      << u"Library/Application Support/Tidewick/Tidewick.data"_s;
     QTest::newRow("settings") << u"Settings::preferencesFolder"_s << u"Library/Preferences"_s;
-    QTest::newRow("application's trash") << u"Trash::homeTrash"_s << u".local/share/Trash"_s;
+    QTest::newRow("application's trash") << u"TrashCan::homeTrash"_s << u".local/share/Trash"_s;
     QTest::newRow("check's trash") << u"TrashCan::defaultHomeTrash"_s << u".local/share/Trash"_s;
     QTest::newRow("Qt's configuration") << u"QStandardPaths config"_s << u"*"_s;
     QTest::newRow("Qt's data") << u"QStandardPaths data"_s << u"*"_s;
@@ -67,7 +67,11 @@ void TestTestSupport::homeIsWhereTheProgramLooks()
         {u"Paths::home"_s, [] { return Paths::home(); }},
         {u"Paths::databaseFile"_s, [] { return Paths::databaseFile(); }},
         {u"Settings::preferencesFolder"_s, [] { return Settings::preferencesFolder(); }},
-        {u"Trash::homeTrash"_s, [] { return Trash::homeTrash(); }},
+        {u"TrashCan::homeTrash"_s,
+         [] {
+             FileOps ops;
+             return TrashCan(ops).homeTrash();
+         }},
         {u"TrashCan::defaultHomeTrash"_s, [] { return TrashCan::defaultHomeTrash(); }},
         {u"QStandardPaths config"_s,
          [] { return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation); }},
