@@ -1,9 +1,9 @@
 // The folder information window's two lists as the user sees them: the preview of the next check
 // (PreviewPane) with its result, error and notes, and the items of the last check (FindingsPane).
 
-#include "CheckFixtures.h"
 #include "../uicore/PreviewTree.h"
 #include "../uicore/UiTestHome.h"
+#include "CheckFixtures.h"
 #include "FindingsPane.h"
 #include "PreviewModel.h"
 #include "PreviewPane.h"

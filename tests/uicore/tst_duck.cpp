@@ -16,8 +16,8 @@
 #include "Values.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QItemSelectionModel>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <sys/stat.h>
