@@ -74,6 +74,7 @@ private slots:
     void rowMoves();
     void fileDrops_data();
     void fileDrops();
+    void admissionDecidesEachFolder();
     void malformedRowDrags_data();
     void malformedRowDrags();
     void dropsThroughTheView_data();
@@ -256,6 +257,20 @@ void TestFolderTableDrops::rowMoves()
     QCOMPARE(m_view->currentIndex().row(), selected);
 }
 
+void TestFolderTableDrops::admissionDecidesEachFolder()
+{
+    // The editor asks about the home folder here; a "no" leaves that folder out, not the others.
+    QStringList asked;
+    m_model->setAdmission([&](const QString &path) {
+        asked.append(QFileInfo(path).fileName());
+        return !path.endsWith(u"/D"_s);
+    });
+    const std::unique_ptr<QMimeData> data = fileData({u"D"_s, u"E"_s, u"plain.txt"_s});
+    QVERIFY(m_model->dropMimeData(data.get(), Qt::CopyAction, 0, 0, QModelIndex()));
+    QCOMPARE(asked, (QStringList{u"D"_s, u"E"_s}));
+    QCOMPARE(listNames(), (QStringList{u"E"_s, u"A"_s, u"B"_s, u"C"_s}));
+}
+
 void TestFolderTableDrops::fileDrops_data()
 {
     QTest::addColumn<QStringList>("names");
@@ -280,6 +295,9 @@ void TestFolderTableDrops::fileDrops_data()
         << QStringList{Quoted} << 3 << true << QStringList{u"A"_s, u"B"_s, u"C"_s, Quoted};
     QTest::newRow("link to a folder")
         << QStringList{u"LinkToD"_s} << 2 << true << QStringList{u"A"_s, u"B"_s, u"LinkToD"_s, u"C"_s};
+    QTest::newRow("a system folder") << QStringList{u"/etc"_s} << 1 << false << ABC;
+    QTest::newRow("a system folder and a folder")
+        << QStringList{u"/usr"_s, u"D"_s} << 0 << true << QStringList{u"D"_s, u"A"_s, u"B"_s, u"C"_s};
     QTest::newRow("folder already listed")
         << QStringList{u"A"_s} << 3 << true << QStringList{u"A"_s, u"B"_s, u"C"_s, u"A"_s};
 }

@@ -90,6 +90,10 @@ public:
     // for one; when the user cancels, the action stays as it was. Answers whether it changed.
     bool setFolderAction(qint64 action);
 
+    // Whether a folder the user chose or dropped may be watched: never a system folder; the home
+    // folder, or one holding it, only when the user says so.
+    bool mayWatch(const QString &path);
+
 public slots:
     void add(CommandTag tag);
     void remove(CommandTag tag);
@@ -107,9 +111,6 @@ signals:
 
 private:
     void addFolder();
-    // Whether a chosen folder may be watched: never a system folder; the home folder, or one
-    // holding it, only when the user says so.
-    bool mayWatch(const QString &path);
     void removeFolder();
     void addRule(CommandTag tag);
     void deleteRule();

@@ -248,7 +248,7 @@ bool FolderTableModel::dropMimeData(const QMimeData *data, Qt::DropAction action
         const QStringList paths = localPaths(data);
         const QString home = Paths::home();
         for (const QString &path : paths) {
-            if (isValidDropPath(path))
+            if (isValidDropPath(path) && (!m_admit || m_admit(path)))
                 m_list.insertObjectInFolderListAtIndex(Folder::withPath(path, home), at++);
         }
         return m_list.countOfFolderList() > before;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QAbstractTableModel>
 #include <QList>
 
@@ -75,6 +77,9 @@ public:
     // Whether a dropped path can become a watched folder: an existing folder (or a link to one)
     // that is not a bundle. The add-folder command's chooser offers folders only, so this refuses
     // plain files too.
+    // Asked for each dropped folder that isValidDropPath() accepts, before it is added (the
+    // editor asks the user about the home folder there); all are added when none is set.
+    void setAdmission(std::function<bool(const QString &path)> admit) { m_admit = std::move(admit); }
     static bool isValidDropPath(const QString &path);
 
 public slots:
@@ -105,4 +110,5 @@ private:
     QList<std::shared_ptr<Folder>> m_rows;
     // Set while moveRows() changes the list: the removals and insertions it causes are one move.
     bool m_moving = false;
+    std::function<bool(const QString &path)> m_admit;
 };

@@ -19,6 +19,8 @@ FolderEditor::FolderEditor(MainWindow &window, const Duck::Services &services, Q
 {
     FoldersPage *page = window.foldersPage();
     m_folders = std::make_unique<Duck>(page->model(), services, page->table()->selectionModel());
+    page->model()->setAdmission(
+        [duck = m_folders.get()](const QString &path) { return duck->mayWatch(path); });
     m_rules = std::make_unique<Duck>(page->ruleModel(), m_folders.get(), services,
                                      page->ruleTable()->selectionModel());
     m_folders->setMain(&window);
