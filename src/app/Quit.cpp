@@ -55,10 +55,15 @@ QString Quit::scheduleInfo() const
 {
     const qint64 index = m_settings.integerForKey(SettingsKeys::ClientInterval);
     const std::optional<QString> name = m_scheduleName ? m_scheduleName(index) : std::nullopt;
-    // An index outside the standard schedules has no name; say what is stored instead.
+    // The schedule that is handed over: the user's own, or the standard one. An index outside the
+    // standard schedules has no name; say what is stored instead.
     const QString schedule =
-        name ? name->toLower()
-             : tr("according to schedule number %1, which this version of Tidewick does not know").arg(index);
+        m_settings.boolForKey(SettingsKeys::OwnCron)
+            ? tr("on your own schedule (%1)")
+                  .arg(m_settings.stringForKey(SettingsKeys::CustomCron).simplified())
+        : name
+            ? name->toLower()
+            : tr("according to schedule number %1, which this version of Tidewick does not know").arg(index);
     return tr("The checking process is scheduled through the built-in cron daemon, i.e. a standard UNIX "
               "background process.") +
            u'\n' + tr("NB. The current schedule is to check your folders %1.").arg(schedule);
@@ -96,6 +101,12 @@ void Quit::applicationWillTerminate()
                       error + u"\n\n" +
                           tr("Your folders will not be checked until this is put right. Open Tidewick "
                              "again, correct the schedule and quit."),
+                      std::nullopt, std::nullopt, 503);
+            } else if (!m_candle.warning().isEmpty()) {
+                alert(tr("Your folders will be checked without a log."),
+                      m_candle.warning() + u"\n\n" +
+                          tr("Open Tidewick again and choose a log file in a folder you can write to, or "
+                             "switch the log off."),
                       std::nullopt, std::nullopt, 503);
             }
         } else {

@@ -1,5 +1,7 @@
 #include "Candle.h"
 
+#include "Paths.h"
+
 #include "VCronos.h"
 
 #include <BundleLayout.h>
@@ -7,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -159,12 +162,44 @@ Result<QString> Candle::startCommand(bool hidden, const std::optional<QString> &
     return command;
 }
 
+bool Candle::isCronSchedule(const QString &schedule)
+{
+    static const QRegularExpression blanks(u"[ \t]+"_s);
+    static const QStringList names{u"@reboot"_s, u"@yearly"_s, u"@annually"_s, u"@monthly"_s,
+                                   u"@weekly"_s, u"@daily"_s,  u"@midnight"_s, u"@hourly"_s};
+    if (breaksLine(schedule))
+        return false;
+    const QStringList fields = schedule.split(blanks, Qt::SkipEmptyParts);
+    return fields.size() == 5 || (fields.size() == 1 && names.contains(fields.constFirst()));
+}
+
 Status Candle::custom(const QString &schedule, bool hidden, const std::optional<QString> &logPath)
 {
+    m_warning.clear();
     if (breaksLine(schedule))
         return Error{u"The custom schedule holds a line break, so nothing was written into the crontab. "
                      u"A schedule is one line of five fields."_s};
-    const Result<QString> command = startCommand(hidden, logPath);
+    if (!isCronSchedule(schedule))
+        return Error{u"The custom schedule \"%1\" is not five fields (minute, hour, day of the month, month, "
+                     u"day of the week), so nothing was written into the crontab."_s.arg(schedule.trimmed())};
+    std::optional<QString> log = logPath;
+    if (!hidden && log && !log->isEmpty() && !breaksLine(*log)) {
+        // The shell refuses the whole line when it cannot open the log: better checks without a
+        // log than no checks.
+        const QString file = Paths::standardized(*log);
+        const QString folder = QFileInfo(file).absolutePath();
+        if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+            m_warning = u"The log file's folder \"%1\" does not exist and could not be made, so the checks "
+                        u"will run without a log."_s.arg(folder);
+            log.reset();
+        } else if (QFileInfo::exists(file) ? !QFileInfo(file).isWritable()
+                                           : !QFileInfo(folder).isWritable()) {
+            m_warning =
+                u"The log file \"%1\" cannot be written, so the checks will run without a log."_s.arg(file);
+            log.reset();
+        }
+    }
+    const Result<QString> command = startCommand(hidden, log);
     if (!command)
         return Error{command.error()};
     Result<QStringList> lines = read();

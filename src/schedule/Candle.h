@@ -83,8 +83,17 @@ public:
     Result<QString> startCommand(bool hidden, const std::optional<QString> &logPath) const;
 
     // Appends the marker line and the schedule line (schedule, TAB, start command) to the table.
-    // A schedule with a line break installs nothing and answers why.
+    // A schedule that is not one line of five fields (or one of cron's "@" names such as
+    // "@daily") installs nothing and answers why: cron would read a four-field schedule's
+    // command as its fifth field. A log file whose folder is missing gets its folder made; when
+    // it cannot be written even so, the line is written without it (the checks still run) and
+    // warning() says why.
     Status custom(const QString &schedule, bool hidden, const std::optional<QString> &logPath);
+    // What the last custom() or install() had to leave out of the line, or nothing.
+    QString warning() const { return m_warning; }
+
+    // Whether cron can take the schedule: five fields, or one "@" name.
+    static bool isCronSchedule(const QString &schedule);
     // As custom() with the standard schedule at the index (VCronos); an index above 15 installs
     // nothing.
     Status install(qint64 index, bool hidden, const std::optional<QString> &logPath);
@@ -104,4 +113,5 @@ private:
     QString m_crontab;
     Notifier m_notifier;
     std::chrono::milliseconds m_timeout{60'000};
+    QString m_warning;
 };

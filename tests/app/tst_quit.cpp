@@ -15,6 +15,7 @@
 #include "ScriptedAlerts.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
+#include "TestFiles.h"
 
 using namespace Qt::StringLiterals;
 using namespace AppTest;
@@ -42,7 +43,9 @@ private slots:
     void handOverArguments_data();
     void handOverArguments();
     void ownScheduleIsPassedAsStored();
+    void refusedScheduleIsReported_data();
     void refusedScheduleIsReported();
+    void logThatCannotBeWrittenIsLeftOut();
     void emptyListDisables();
     void checkingOff();
     void unnamedScheduleIndex();
@@ -279,14 +282,26 @@ void TestQuit::ownScheduleIsPassedAsStored()
     m_quit->applicationWillTerminate();
 
     QVERIFY(m_crontab->tableLines().constLast().startsWith(u"*/7  9 * * 1-5\t"_s));
-    // The notice still names the standard schedule.
-    QVERIFY(m_alerts->shown().constFirst().info.endsWith(u"every hour number 9."_s));
+    // The notice names the schedule that was handed over.
+    QVERIFY2(m_alerts->shown().constFirst().info.endsWith(
+                 u"check your folders on your own schedule (*/7 9 * * 1-5)."_s),
+             qPrintable(m_alerts->shown().constFirst().info));
+}
+
+void TestQuit::refusedScheduleIsReported_data()
+{
+    QTest::addColumn<QString>("schedule");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a line break") << u"0 9 * * *\n* * * * * rm -rf ~"_s << u"line break"_s;
+    QTest::newRow("four fields") << u"0 9 * *"_s << u"not five fields"_s;
 }
 
 void TestQuit::refusedScheduleIsReported()
 {
+    QFETCH(QString, schedule);
+    QFETCH(QString, reason);
     m_settings->setBool(OwnCron, true);
-    m_settings->setString(CustomCron, u"0 9 * * *\n* * * * * rm -rf ~"_s);
+    m_settings->setString(CustomCron, schedule);
     m_crontab->setTable(u"MAILTO=me\n"_s);
     addFolders(1, true);
 
@@ -296,9 +311,27 @@ void TestQuit::refusedScheduleIsReported()
     QCOMPARE(m_alerts->shown().size(), 2);
     const AlertRequest &report = m_alerts->shown().at(1);
     QCOMPARE(report.message, u"Tidewick could not add its schedule to the cron table."_s);
-    QVERIFY2(report.info.contains(u"line break"_s), qPrintable(report.info));
+    QVERIFY2(report.info.contains(reason), qPrintable(report.info));
     QCOMPARE(report.help, 503);
     QCOMPARE(storedHome(), BundlePath);
+}
+
+void TestQuit::logThatCannotBeWrittenIsLeftOut()
+{
+    // A file stands where the log's folder should be: the checks still run, without a log.
+    QVERIFY(TestFiles::makeFile(QDir::home().filePath(u"Logs"_s), "a file") != QString());
+    m_settings->setString(LogToFile, u"YES"_s);
+    m_settings->setString(LogFileName, u"~/Logs/t.log"_s);
+    addFolders(1, true);
+
+    m_quit->applicationWillTerminate();
+
+    const QString line = m_crontab->tableLines().constLast();
+    QVERIFY2(line.endsWith(u">/dev/null 2>&1"_s), qPrintable(line));
+    QCOMPARE(m_alerts->shown().size(), 2);
+    QCOMPARE(m_alerts->shown().at(1).message, u"Your folders will be checked without a log."_s);
+    QVERIFY2(m_alerts->shown().at(1).info.contains(u"could not be made"_s),
+             qPrintable(m_alerts->shown().at(1).info));
 }
 
 void TestQuit::emptyListDisables()
