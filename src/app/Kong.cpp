@@ -118,6 +118,26 @@ void Kong::takeScheduleOutOfCron()
         std::nullopt, std::nullopt, 503, m_window, QString());
 }
 
+int Kong::cronWordCount(const QString &specification)
+{
+    return int(specification.split(u' ').size());
+}
+
+void Kong::controlTextDidEndEditing(int tag)
+{
+    if (tag != CustomCronFieldTag || !m_services.bert || !m_services.settings)
+        return;
+    const int words = cronWordCount(m_services.settings->stringForKey(SettingsKeys::CustomCron));
+    if (words == 5)
+        return;
+    m_services.bert->alertMessage(tr("The cron specification must have five words."),
+                                  tr("Your current setting uses %1 words. You need five items, separated by "
+                                     "spaces, to specify: minutes, "
+                                     "hours, days, months, and day of the week, respectively.")
+                                      .arg(words),
+                                  std::nullopt, std::nullopt, 507, m_window, QString());
+}
+
 bool Kong::save(bool write)
 {
     const bool written = m_launch->save(write);

@@ -58,6 +58,9 @@ public:
     static constexpr int LogFileChooserContext = int(CommandTag::ChooseLogFile);
 
     explicit Kong(const Services &services, QObject *parent = nullptr);
+
+    // The tag of the own cron specification's field.
+    static constexpr int CustomCronFieldTag = 300;
     ~Kong() override;
 
     // The main window, which every alert of start-up, launch and quit and the quit sheet belong
@@ -94,6 +97,10 @@ public slots:
     // state of the check box that sent the command (the warnings check box).
     void btnx(CommandTag tag, bool checked = false);
     void menu(CommandTag tag);
+    // The checks when the user has finished typing into a settings field, by the field's tag:
+    // the own cron specification (300) must have five words. They only inform; the setting keeps
+    // what was typed (the quit refuses to hand over a specification cron cannot take).
+    void controlTextDidEndEditing(int tag);
     // Opens a help book page: an anchor, or a help number.
     void help(const QString &anchor);
     void helpNumber(int number);
@@ -116,6 +123,10 @@ signals:
 private:
     void takeScheduleOutOfCron();
     void finish();
+
+    // The words of an own cron specification as the settings check counts them: pieces between
+    // single spaces, empty ones included (an empty text is one word).
+    static int cronWordCount(const QString &specification);
 
     Services m_services;
     QPointer<QObject> m_window;

@@ -14,6 +14,7 @@
 #include "OptionsPage.h"
 #include "QuitSheetDialog.h"
 #include "Reservoir.h"
+#include "SchedulePage.h"
 #include "Settings.h"
 #include "SettingsController.h"
 #include "SignalHandler.h"
@@ -172,6 +173,8 @@ int main(int argc, char *argv[])
     QObject::connect(&window, &MainWindow::menuCommand, &kong, &Kong::menu);
     QObject::connect(&window, &MainWindow::menuCommand, &editor, &FolderEditor::command);
     QObject::connect(&window, &MainWindow::buttonCommand, &kong, &Kong::btnx);
+    QObject::connect(window.schedulePage(), &SchedulePage::fieldEditingEnded, &kong,
+                     &Kong::controlTextDidEndEditing);
     QObject::connect(&window, &MainWindow::helpRequested, &kong, &Kong::help);
     // Queued: the quit asks its questions from the event loop, not from inside a close event.
     QObject::connect(&window, &MainWindow::quitRequested, &kong, &Kong::terminate, Qt::QueuedConnection);

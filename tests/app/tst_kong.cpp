@@ -57,6 +57,8 @@ private slots:
     void cleanup();
 
     void launchTakesLinesOut();
+    void cronSpecificationWordCount_data();
+    void cronSpecificationWordCount();
     void launchOrder();
     void quietUpdateCheck_data();
     void quietUpdateCheck();
@@ -471,6 +473,46 @@ void TestKong::helpOpensPage()
     QCOMPARE(m_helpPages.at(0), QUrl::fromLocalFile(BundleLayout(BundlePath).helpFolder() + u"/503.html"_s));
     QCOMPARE(m_helpPages.at(1).fileName(), u"index.html"_s);
     QCOMPARE(m_helpPages.at(2).fragment(), u"999"_s);
+}
+
+void TestKong::cronSpecificationWordCount_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<int>("words"); // in the alert; 0 when none is shown
+
+    QTest::newRow("five words") << u"0 3 * * 1"_s << 300 << 0;
+    QTest::newRow("four words") << u"0 3 * *"_s << 300 << 4;
+    // Counted between single spaces, as typed: empty pieces count.
+    QTest::newRow("two spaces in a row") << u"0  3 * * 1"_s << 300 << 6;
+    QTest::newRow("a trailing space") << u"0 3 * * 1 "_s << 300 << 6;
+    QTest::newRow("a tab is no separator") << u"0\t3 * * 1"_s << 300 << 4;
+    QTest::newRow("empty") << QString() << 300 << 1;
+    QTest::newRow("another field") << u"0 3 * *"_s << 301 << 0;
+}
+
+void TestKong::cronSpecificationWordCount()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, tag);
+    QFETCH(int, words);
+    m_settings->setString(CustomCron, typed);
+
+    m_kong->controlTextDidEndEditing(tag);
+
+    QCOMPARE(m_alerts->shown().size(), words == 0 ? 0 : 1);
+    if (words != 0) {
+        const AlertRequest &v1 = m_alerts->shown().constFirst();
+        QCOMPARE(v1.message, u"The cron specification must have five words."_s);
+        QCOMPARE(v1.info,
+                 u"Your current setting uses %1 words. You need five items, separated by spaces, to "
+                 u"specify: minutes, hours, days, months, and day of the week, respectively."_s.arg(words));
+        QCOMPARE(v1.help, 507);
+        QVERIFY(v1.key.isEmpty());
+        QCOMPARE(v1.cancel, std::nullopt);
+    }
+    // The check only informs: the setting keeps what was typed.
+    QCOMPARE(m_settings->stringForKey(CustomCron), typed);
 }
 
 QTEST_MAIN(TestKong)

@@ -191,9 +191,15 @@ void TestMainWindow::phaseFieldsStoreText()
 
     page->ownButton()->click();
     QVERIFY(m_settings->boolForKey(OwnCron));
+    // The end of editing reaches the settings checks after the setting took the text.
+    QStringList seen;
+    connect(page, &SchedulePage::fieldEditingEnded, this, [&](int tag) {
+        seen.append(QString::number(tag) + u' ' + m_settings->stringForKey(CustomCron));
+    });
     page->customField()->setText(u"30 8 * * 1-5"_s);
     emit page->customField()->editingFinished();
     QCOMPARE(m_settings->stringForKey(CustomCron), u"30 8 * * 1-5"_s);
+    QCOMPARE(seen, QStringList{u"300 30 8 * * 1-5"_s});
 }
 
 void TestMainWindow::options()

@@ -120,6 +120,8 @@ SchedulePage::SchedulePage(PageBinder &binder, QWidget *parent)
     binder.bindNumberText(m_hour, RunHour);
     binder.bindNumberText(m_day, RunDay);
     binder.bindText(m_custom, CustomCron);
+    // Connected after the binding, so the setting holds the text when the check reads it.
+    connect(m_custom, &QLineEdit::editingFinished, this, [this] { emit fieldEditingEnded(CustomCronTag); });
 
     // The standard schedule's controls count while it is used; each start field only for the
     // schedules that use it (the limit transformers of the schedule index).

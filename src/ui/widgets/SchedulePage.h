@@ -35,6 +35,10 @@ public:
     QLineEdit *customField() const { return m_custom; }
     QLabel *preview() const { return m_preview; }
 
+signals:
+    // The user finished typing into the field with the tag (after the setting took the text).
+    void fieldEditingEnded(int tag);
+
 private:
     QComboBox *m_schedule;
     QRadioButton *m_standard;
