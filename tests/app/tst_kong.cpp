@@ -502,14 +502,14 @@ void TestKong::cronSpecificationWordCount()
 
     QCOMPARE(m_alerts->shown().size(), words == 0 ? 0 : 1);
     if (words != 0) {
-        const AlertRequest &v1 = m_alerts->shown().constFirst();
-        QCOMPARE(v1.message, u"The cron specification must have five words."_s);
-        QCOMPARE(v1.info,
+        const AlertRequest &alert = m_alerts->shown().constFirst();
+        QCOMPARE(alert.message, u"The cron specification must have five words."_s);
+        QCOMPARE(alert.info,
                  u"Your current setting uses %1 words. You need five items, separated by spaces, to "
                  u"specify: minutes, hours, days, months, and day of the week, respectively."_s.arg(words));
-        QCOMPARE(v1.help, 507);
-        QVERIFY(v1.key.isEmpty());
-        QCOMPARE(v1.cancel, std::nullopt);
+        QCOMPARE(alert.help, 507);
+        QVERIFY(alert.key.isEmpty());
+        QCOMPARE(alert.cancel, std::nullopt);
     }
     // The check only informs: the setting keeps what was typed.
     QCOMPARE(m_settings->stringForKey(CustomCron), typed);

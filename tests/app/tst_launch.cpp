@@ -151,13 +151,14 @@ void TestLaunch::fileInTheWayAsksToQuit()
     m_launch->readDB();
 
     QCOMPARE(terminations, 1);
-    const AlertRequest &s1 = m_alerts->shown().constFirst();
-    QCOMPARE(s1.message, u"Unable to create Tidewick folder."_s);
-    QCOMPARE(s1.info, u"Please check your \"Application Support\" folder inside your \"Library\" folder."_s);
-    QCOMPARE(s1.ok, std::optional<QString>(u"Quit"_s));
-    QCOMPARE(s1.cancel, std::nullopt);
-    QCOMPARE(s1.help, 0);
-    QVERIFY(s1.key.isEmpty());
+    const AlertRequest &alert = m_alerts->shown().constFirst();
+    QCOMPARE(alert.message, u"Unable to create Tidewick folder."_s);
+    QCOMPARE(alert.info,
+             u"Please check your \"Application Support\" folder inside your \"Library\" folder."_s);
+    QCOMPARE(alert.ok, std::optional<QString>(u"Quit"_s));
+    QCOMPARE(alert.cancel, std::nullopt);
+    QCOMPARE(alert.help, 0);
+    QVERIFY(alert.key.isEmpty());
     // Still running after the quit was cancelled: the launch goes on (and asks about the import).
     QCOMPARE(m_alerts->shown().size(), quitAgreed ? 1 : 2);
     QVERIFY(QFileInfo(Paths::programFolder()).isFile());
@@ -195,11 +196,11 @@ void TestLaunch::saveCannotCreateFile()
     QVERIFY(!m_launch->save(true));
 
     QCOMPARE(m_alerts->shown().size(), 1);
-    const AlertRequest &s2 = m_alerts->shown().constFirst();
-    QCOMPARE(s2.message, u"Unable to save the folder settings."_s);
-    QCOMPARE(s2.info, u"Cannot create the file '%1'."_s.arg(Paths::databaseFile()));
-    QCOMPARE(s2.ok, std::optional<QString>(u"Don't save"_s));
-    QCOMPARE(s2.cancel, std::nullopt);
+    const AlertRequest &alert = m_alerts->shown().constFirst();
+    QCOMPARE(alert.message, u"Unable to save the folder settings."_s);
+    QCOMPARE(alert.info, u"Cannot create the file '%1'."_s.arg(Paths::databaseFile()));
+    QCOMPARE(alert.ok, std::optional<QString>(u"Don't save"_s));
+    QCOMPARE(alert.cancel, std::nullopt);
     QVERIFY(m_folders->modified());
 }
 
@@ -212,15 +213,15 @@ void TestLaunch::importDeclined()
     m_launch->readDB();
 
     QCOMPARE(m_alerts->shown().size(), 1);
-    const AlertRequest &r1 = m_alerts->shown().constFirst();
-    QCOMPARE(r1.message, u"Would you like to import the previous folder settings?"_s);
+    const AlertRequest &alert = m_alerts->shown().constFirst();
+    QCOMPARE(alert.message, u"Would you like to import the previous folder settings?"_s);
     QCOMPARE(
-        r1.info,
+        alert.info,
         u"Importing will populate your database with the settings from the previous version of Tidewick."_s);
-    QCOMPARE(r1.ok, std::optional<QString>(u"Import"_s));
-    QVERIFY(r1.cancel && Bert::isCancelTitleObject(*r1.cancel));
-    QCOMPARE(r1.help, 505);
-    QVERIFY(r1.key.isEmpty());
+    QCOMPARE(alert.ok, std::optional<QString>(u"Import"_s));
+    QVERIFY(alert.cancel && Bert::isCancelTitleObject(*alert.cancel));
+    QCOMPARE(alert.help, 505);
+    QVERIFY(alert.key.isEmpty());
     QVERIFY(!QFileInfo::exists(m_home->filePath(u"ran"_s)));
     QVERIFY(!QFileInfo::exists(Paths::databaseFile()));
     QVERIFY(QFileInfo::exists(AppPaths::previousSettingsFile()));
@@ -341,11 +342,11 @@ void TestLaunch::removalQuestion()
 
     QCOMPARE(m_alerts->shown().size(), asked ? 1 : 0);
     if (asked) {
-        const AlertRequest &r2 = m_alerts->shown().constFirst();
-        QCOMPARE(r2.info, u"The previous folder setting files would be moved to the Trash."_s);
-        QCOMPARE(r2.ok, std::optional<QString>(u"Remove"_s));
-        QCOMPARE(r2.key, u"cave"_s);
-        QCOMPARE(r2.help, 0);
+        const AlertRequest &alert = m_alerts->shown().constFirst();
+        QCOMPARE(alert.info, u"The previous folder setting files would be moved to the Trash."_s);
+        QCOMPARE(alert.ok, std::optional<QString>(u"Remove"_s));
+        QCOMPARE(alert.key, u"cave"_s);
+        QCOMPARE(alert.help, 0);
     }
     QCOMPARE(QFileInfo::exists(AppPaths::previousSettingsFile()), !moved);
     QCOMPARE(QFileInfo::exists(m_home->filePath(u".local/share/Trash/files/com.fenlow.Tidewick.registry"_s)),

@@ -220,16 +220,16 @@ void TestQuit::handOverWithNotice()
     m_quit->applicationWillTerminate();
 
     QCOMPARE(m_alerts->shown().size(), 1);
-    const AlertRequest &q2 = m_alerts->shown().constFirst();
-    QCOMPARE(q2.message, u"Adding Tidewick to the cron table."_s);
-    QCOMPARE(q2.info,
+    const AlertRequest &alert = m_alerts->shown().constFirst();
+    QCOMPARE(alert.message, u"Adding Tidewick to the cron table."_s);
+    QCOMPARE(alert.info,
              u"The checking process is scheduled through the built-in cron daemon, i.e. a standard "
              u"UNIX background process.\nNB. The current schedule is to check your folders every hour "
              u"number 5."_s);
-    QCOMPARE(q2.ok, std::nullopt);
-    QCOMPARE(q2.cancel, std::nullopt);
-    QCOMPARE(q2.help, 503);
-    QCOMPARE(q2.key, u"cron"_s);
+    QCOMPARE(alert.ok, std::nullopt);
+    QCOMPARE(alert.cancel, std::nullopt);
+    QCOMPARE(alert.help, 503);
+    QCOMPARE(alert.key, u"cron"_s);
 
     const QStringList lines = m_crontab->tableLines();
     QCOMPARE(lines.size(), 3);
@@ -341,13 +341,13 @@ void TestQuit::emptyListDisables()
     m_quit->applicationWillTerminate();
 
     QCOMPARE(m_alerts->shown().size(), 1);
-    const AlertRequest &q3 = m_alerts->shown().constFirst();
-    QCOMPARE(q3.message, u"Folder list is empty - Tidewick will be disabled."_s);
-    QCOMPARE(q3.info,
+    const AlertRequest &alert = m_alerts->shown().constFirst();
+    QCOMPARE(alert.message, u"Folder list is empty - Tidewick will be disabled."_s);
+    QCOMPARE(alert.info,
              u"You can re-enable Tidewick via the \"Enable\" option at the bottom of the main window."_s);
-    QCOMPARE(q3.help, 504);
-    QCOMPARE(q3.key, u"null"_s);
-    QCOMPARE(q3.ok, std::nullopt);
+    QCOMPARE(alert.help, 504);
+    QCOMPARE(alert.key, u"null"_s);
+    QCOMPARE(alert.ok, std::nullopt);
     QVERIFY(!m_crontab->calls().contains(u"-"_s));
     QVERIFY(m_settings->boolForKey(RunClient));
     QCOMPARE(storedHome(), BundlePath);
