@@ -1,11 +1,12 @@
 #include "AtomicFile.h"
 
+#include "LogText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,8 +37,7 @@ mode_t currentUmask()
     return mask;
 }
 
-} // namespace
-
+// The words for an errno value in an error message: the common causes in plain words.
 QString reason(int error)
 {
     switch (error) {
@@ -48,9 +48,11 @@ QString reason(int error)
     case EPERM: return QStringLiteral("permission denied");
     case ENOENT: return QStringLiteral("its folder does not exist");
     case EIO: return QStringLiteral("the disk reported an input/output error");
-    default: return QString::fromLocal8Bit(std::strerror(error));
+    default: return LogText::systemError(error);
     }
 }
+
+} // namespace
 
 Status write(const QString &path, const QByteArray &bytes)
 {

@@ -14,7 +14,4 @@ namespace AtomicFile {
 // On failure nothing was changed, and the error says why in words ("the disk is full").
 Status write(const QString &path, const QByteArray &bytes);
 
-// The words for an errno value in an error message ("the disk is full", "permission denied").
-QString reason(int error);
-
 } // namespace AtomicFile
