@@ -4,28 +4,23 @@
 #include "Candle.h"
 #include "FolderList.h"
 #include "Launch.h"
+#include "Launcher.h"
+#include "LogFileChooser.h"
+#include "Paths.h"
 #include "QuitSheet.h"
 #include "Reservoir.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
+#include "ValueTransformerRegistry.h"
 #include "Wolf.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace {
-
-// Menu items whose commands arrive with later work (the window's own commands and the update
-// check); they stay disabled until then. The folder and rule commands are the editor's.
-bool commandIsAvailable(CommandTag tag)
-{
-    switch (tag) {
-    case CommandTag::HomePage:
-    case CommandTag::SupportMail:
-    case CommandTag::Revert: return false;
-    default: return true;
-    }
-}
 
 bool canRun(const QString &command)
 {
@@ -200,10 +195,15 @@ void Kong::endSession()
     emit terminated();
 }
 
-bool Kong::end(int code, int context)
+bool Kong::end(int code, int context, const QString &chosenPath)
 {
     switch (context) {
     case Quit::QuitSheetContext: return m_quit->quitSheetEnded(code);
+    case LogFileChooserContext:
+        if (code == 1 && !chosenPath.isEmpty())
+            m_services.settings->setString(SettingsKeys::LogFileName,
+                                           Paths::abbreviated(Paths::standardized(chosenPath)));
+        return false;
     default: return false;
     }
 }
@@ -235,14 +235,132 @@ void Kong::btnx(CommandTag tag, bool checked)
             m_services.bert->warnings().set();
         emit warningsChanged();
         break;
+    case CommandTag::CopyScheduleToCustomCron: copyStandardSchedule(); break;
+    case CommandTag::OpenLogFile: openLogFile(); break;
+    case CommandTag::OpenActionMenu:
+    case CommandTag::OpenRuleMenu: emit popUpMenuRequested(tag); break;
+    case CommandTag::ChooseLogFile: chooseLogFile(); break;
     default: break;
     }
+}
+
+void Kong::copyStandardSchedule()
+{
+    const ValueTransformer *cronos =
+        m_services.transformers ? m_services.transformers->valueTransformerForName(VCronosNibName) : nullptr;
+    if (!cronos)
+        return;
+    const QVariant fields =
+        cronos->transformedValue(m_services.settings->integerForKey(SettingsKeys::ClientInterval));
+    if (fields.isValid())
+        m_services.settings->setString(SettingsKeys::CustomCron, fields.toString());
+}
+
+QString Kong::applicationDisplayName(const QString &application)
+{
+    return application == Launcher::defaultTextEditor() ? tr("Default Editor") : application;
+}
+
+void Kong::openLogFile()
+{
+    const QString log = Paths::standardized(m_services.settings->stringForKey(SettingsKeys::LogFileName));
+    if (!QFileInfo(log).isFile()) {
+        m_services.bert->alertMessage(tr("The log file does not exist yet."),
+                                      tr("It will be created the next time Tidewick checks your folders."),
+                                      tr("Sigh"), std::nullopt, 0, m_window, QString());
+        return;
+    }
+    if (!m_services.launcher)
+        return;
+    // "LogApp" itself stays as the user set it; the way out only changes this one opening.
+    QString application = m_services.settings->stringForKey(SettingsKeys::LogApp);
+    while (!m_services.launcher->openFileWithApplication(log, application)) {
+        const int answer = m_services.bert->alertMessage(
+            tr("Unable to open your text application."),
+            tr("The application '%1' cannot be launched.").arg(applicationDisplayName(application)),
+            tr("Bummer!"), tr("Use Default Editor"), 506, m_window, QString());
+        if (answer != 0)
+            return;
+        application = Launcher::defaultTextEditor();
+    }
+}
+
+void Kong::chooseLogFile()
+{
+    if (!m_services.logChooser)
+        return;
+    const QString current = Paths::standardized(m_services.settings->stringForKey(SettingsKeys::LogFileName));
+    const QFileInfo info(current);
+    LogFileChooser::Request request;
+    request.folder = info.path();
+    request.name = info.fileName();
+    request.approve = [this](const QString &path) { return panelIsValidFilename(path); };
+    QString chosen;
+    const int code = m_services.logChooser->run(m_window, request, &chosen);
+    end(code, LogFileChooserContext, chosen);
+}
+
+bool Kong::panelIsValidFilename(const QString &path)
+{
+    const QFileInfo info(path);
+    const auto refuse = [this](const QString &title, const QString &message) {
+        if (m_services.alertPanel)
+            m_services.alertPanel(title, message, tr("Bummer!"));
+        return false;
+    };
+    if (info.exists() || info.isSymLink()) {
+        // A folder cannot take log lines, writable or not.
+        if (info.isFile() && info.isWritable())
+            return true;
+        return refuse(
+            tr("No write permission to file '%1'.").arg(info.fileName()),
+            tr("The file may be locked or owned by a different user. Please select a different file."));
+    }
+    // Made only to see that it can be made, and only if nothing of that name appeared meanwhile.
+    QFile probe(path);
+    if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        probe.close();
+        probe.remove();
+        return true;
+    }
+    return refuse(
+        tr("No write permission to create file '%1'.").arg(info.fileName()),
+        tr("The folder may be locked or owned by a different user. Please choose a different location."));
+}
+
+QString Kong::supportMailAddress() const
+{
+    const BundleInfo &info = m_services.info;
+    QString address = QStringLiteral("mailto:") + info.supportAddress + QStringLiteral("?Subject=") +
+                      info.name + u' ' + info.shortVersion;
+    return address.replace(u' ', QStringLiteral("%20"));
+}
+
+void Kong::revertToSaved()
+{
+    const int answer =
+        m_services.bert->alertMessage(tr("Do you want to revert to the saved folder list?"),
+                                      tr("Your changes will be lost if you revert to the saved folder list."),
+                                      tr("Revert"), Bert::AlertCancelButtonTitle(), 0, m_window, QString());
+    if (answer != 1)
+        return;
+    m_launch->revert();
+    emit folderListStateChanged();
 }
 
 void Kong::menu(CommandTag tag)
 {
     switch (tag) {
     case CommandTag::Save: save(true); break;
+    case CommandTag::Revert: revertToSaved(); break;
+    case CommandTag::HomePage:
+        if (m_services.launcher && !m_services.info.homePage.isEmpty())
+            m_services.launcher->openUrl(QUrl(m_services.info.homePage));
+        break;
+    case CommandTag::SupportMail:
+        if (m_services.launcher && !m_services.info.supportAddress.isEmpty())
+            m_services.launcher->openUrl(QUrl(supportMailAddress()));
+        break;
     case CommandTag::FoldersTab:
     case CommandTag::ScheduleTab:
     case CommandTag::OptionsTab: emit tabRequested(int(tag) - int(CommandTag::FoldersTab)); break;
@@ -252,8 +370,6 @@ void Kong::menu(CommandTag tag)
 
 bool Kong::validateMenuItem(CommandTag tag) const
 {
-    if (!commandIsAvailable(tag))
-        return false;
     if (tag == CommandTag::Save || tag == CommandTag::Revert)
         return m_services.folders->modified();
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BundleInfo.h"
 #include "BundleLayout.h"
 #include "CommandTag.h"
 #include "HelpBook.h"
@@ -15,8 +16,11 @@ class Bert;
 class Candle;
 class FolderList;
 class Launch;
+class Launcher;
+class LogFileChooser;
 class QuitSheet;
 class Settings;
+class ValueTransformerRegistry;
 class Wolf;
 
 // The application's delegate: it runs the launch sequence, saves on request, decides about
@@ -48,6 +52,16 @@ public:
         std::function<void(int)> notifier;
         // Opens a page of the help book; the desktop's browser when empty.
         HelpBook::Opener helpOpener;
+        // What Info.plist says: the name and version, the home page and the support address.
+        BundleInfo info;
+        // The named transformers (the standard schedule's cron fields, "Cronos").
+        const ValueTransformerRegistry *transformers = nullptr;
+        // Opens the log file with the text application and addresses in the browser.
+        Launcher *launcher = nullptr;
+        // The log file's chooser.
+        LogFileChooser *logChooser = nullptr;
+        // An application-modal panel with a title, a message and one button.
+        std::function<void(const QString &title, const QString &message, const QString &button)> alertPanel;
     };
 
     // How far the program has come. Until the crontab lines are taken out at launch, the files
@@ -62,6 +76,9 @@ public:
     // The tag of the own cron specification's field.
     static constexpr int CustomCronFieldTag = 300;
     ~Kong() override;
+
+    // The name shown for an application of "LogApp": the default text editor's stand-in gets words.
+    static QString applicationDisplayName(const QString &application);
 
     // The main window, which every alert of start-up, launch and quit and the quit sheet belong
     // to; none makes them free-standing. Kong only hands it on to them.
@@ -78,6 +95,13 @@ public:
     // Whether a menu item with the tag is enabled now.
     bool validateMenuItem(CommandTag tag) const;
 
+    // Approves the log file the user chose: a file that exists must be writable, a new one must
+    // be possible to create in its folder (tried with a file that is removed again at once). A
+    // refusal is explained in a panel.
+    bool panelIsValidFilename(const QString &path);
+    // The address the support e-mail item opens: "mailto:" with the name and version as subject.
+    QString supportMailAddress() const;
+
 public slots:
     // The launch sequence; called once the event loop runs.
     void applicationDidFinishLaunching();
@@ -89,8 +113,9 @@ public slots:
     bool terminate();
     // The end of the desktop session or a termination signal: ends without questions.
     void endSession();
-    // The end handler of the sheets Kong starts; answers whether a quit goes on.
-    bool end(int code, int context);
+    // The end handler of the sheets Kong starts; answers whether a quit goes on. chosenPath is the
+    // log-file chooser's choice.
+    bool end(int code, int context, const QString &chosenPath = QString());
     // Brings the warnings check box and its text up to date ("WarningsChanged").
     void notify();
     // The commands of buttons and menu items by tag; unknown tags do nothing. checked is the
@@ -104,6 +129,8 @@ public slots:
     // Opens a help book page: an anchor, or a help number.
     void help(const QString &anchor);
     void helpNumber(int number);
+    // Does nothing: the action of controls that need one but have nothing to do.
+    void nopx() { }
 
 signals:
     // "WarningsChanged", posted by the launch sequence and the warnings check box.
@@ -119,10 +146,17 @@ signals:
     void warningsSummaryChanged(bool noneSuppressed, const QString &text);
     // The main window should show its tab with this index (0 for the first).
     void tabRequested(int index);
+    // The main window should open the pop-up menu of the button with the tag (the folder commands
+    // or the rule commands) in the button's place.
+    void popUpMenuRequested(CommandTag tag);
 
 private:
     void takeScheduleOutOfCron();
     void finish();
+    void copyStandardSchedule();
+    void openLogFile();
+    void chooseLogFile();
+    void revertToSaved();
 
     // The words of an own cron specification as the settings check counts them: pieces between
     // single spaces, empty ones included (an empty text is one word).

@@ -144,8 +144,9 @@ bool Launch::writeUnderLock(bool ask)
     return written;
 }
 
-std::optional<DatabaseLock> Launch::lockDatabase(bool ask)
+std::optional<DatabaseLock> Launch::lockDatabase(bool ask, LockPurpose purpose)
 {
+    const bool saving = purpose == LockPurpose::Save;
     const QString database = Paths::databaseFile();
     for (;;) {
         const QDeadlineTimer deadline(m_lockWait);
@@ -160,14 +161,19 @@ std::optional<DatabaseLock> Launch::lockDatabase(bool ask)
         if (!ask)
             return std::nullopt;
         if (!timedOut) {
-            alert(tr("Unable to save the folder settings."), lock.error(), std::nullopt, std::nullopt, 0);
+            alert(saving ? tr("Unable to save the folder settings.")
+                         : tr("Unable to read the folder settings."),
+                  lock.error(), std::nullopt, std::nullopt, 0);
             return std::nullopt;
         }
         const int answer = alert(
             tr("A check of your folders is running."),
-            tr("The checking client is storing what it found in the folder settings, so Tidewick cannot "
-               "save just now. This usually takes a moment only. Wait tries again; Cancel leaves your "
-               "changes unsaved, and you can save them later."),
+            saving ? tr("The checking client is storing what it found in the folder settings, so Tidewick "
+                        "cannot save just now. This usually takes a moment only. Wait tries again; Cancel "
+                        "leaves your changes unsaved, and you can save them later.")
+                   : tr("The checking client is storing what it found in the folder settings, so Tidewick "
+                        "cannot read them just now. This usually takes a moment only. Wait tries again; "
+                        "Cancel leaves your folder list as it is."),
             tr("Wait"), Bert::AlertCancelButtonTitle(), CheckRunningHelp);
         if (m_abandoned || answer != 1)
             return std::nullopt;
@@ -320,6 +326,31 @@ void Launch::loadDatabase()
     // findings, so nobody is asked to wait for this.
     if (m_folders.relocateFolders(Paths::home()).databaseNeedsWriting())
         writeUnderLock(false);
+}
+
+bool Launch::revert()
+{
+    std::optional<DatabaseLock> lock = lockDatabase(true, LockPurpose::Read);
+    if (!lock)
+        return false;
+    const QString database = Paths::databaseFile();
+    if (!QFileInfo::exists(database)) {
+        m_folders.setFolderList({});
+        m_folders.makeCopy();
+        return true;
+    }
+    const Status read = m_folders.unarchiveWithFile(database);
+    lock.reset();
+    if (!read) {
+        alert(tr("Unable to read the folder settings."),
+              read.error() + u"\n\n" + tr("Your folder list was left as it is."), std::nullopt, std::nullopt,
+              UnreadableDatabaseHelp);
+        return false;
+    }
+    m_databaseUnreadable = false;
+    if (m_folders.relocateFolders(Paths::home()).databaseNeedsWriting())
+        writeUnderLock(false);
+    return true;
 }
 
 void Launch::checkDestinations()

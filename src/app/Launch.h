@@ -75,6 +75,10 @@ public:
     // list is archived into the database too. Answers whether the database was written: not when
     // the user cancelled the wait for a running check, so the list still counts as modified.
     bool save(bool write);
+    // Reads the saved folder list again under the database lock, replacing the list in memory (an
+    // empty list when nothing was ever saved). A database that cannot be read leaves the list as
+    // it is and says why. Answers whether the list was replaced.
+    bool revert();
     // Warns when the application lies elsewhere than at the last quit ("Home").
     void checkMovedApplication();
     // Offers the edits kept when the last session ended without a chance to ask.
@@ -101,7 +105,8 @@ private:
     bool writeUnderLock(bool ask);
     // The database lock, waited for m_lockWait at a time. With ask, the user is asked whether to
     // wait again each time, and told when the lock cannot be had at all; without, nothing is said.
-    std::optional<DatabaseLock> lockDatabase(bool ask);
+    enum class LockPurpose { Save, Read };
+    std::optional<DatabaseLock> lockDatabase(bool ask, LockPurpose purpose = LockPurpose::Save);
     // Under the lock: makes the file when there is none, keeps an unreadable one aside, takes the
     // client's findings when somebody wrote the file since, and writes the list.
     bool writeDatabase(QList<Notice> *notices);

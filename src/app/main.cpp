@@ -2,12 +2,14 @@
 #include "Bert.h"
 #include "BundleLayout.h"
 #include "Candle.h"
+#include "DesktopLauncher.h"
 #include "DesktopWorkspace.h"
 #include "Duck.h"
 #include "FileDialogChooser.h"
 #include "FolderEditor.h"
 #include "FoldersPage.h"
 #include "Kong.h"
+#include "LogFileDialog.h"
 #include "MainWindow.h"
 #include "Map.h"
 #include "MyTV.h"
@@ -128,6 +130,17 @@ int main(int argc, char *argv[])
     QuitSheetDialog quitSheet;
 
     MainWindow window(defaults, app.folderList(), Map::valueTransformers());
+    // The application-modal panel of the checks of what the user chose or typed.
+    const auto alertPanel = [&window](const QString &title, const QString &message, const QString &button) {
+        QMessageBox panel(QMessageBox::Warning, QStringLiteral("Tidewick"), title, QMessageBox::NoButton,
+                          &window);
+        panel.setWindowModality(Qt::ApplicationModal);
+        panel.setInformativeText(message);
+        panel.addButton(button, QMessageBox::AcceptRole);
+        panel.exec();
+    };
+    DesktopLauncher launcher;
+    LogFileDialog logChooser;
     Kong::Services services;
     services.settings = &defaults;
     services.folders = &app.folderList();
@@ -136,6 +149,12 @@ int main(int argc, char *argv[])
     services.quitSheet = &quitSheet;
     services.bundle = bundle;
     services.scheduleName = scheduleName;
+    if (Result<BundleInfo> info = BundleInfo::read(bundle.infoPlist()))
+        services.info = std::move(info).value();
+    services.transformers = &Map::valueTransformers();
+    services.launcher = &launcher;
+    services.logChooser = &logChooser;
+    services.alertPanel = alertPanel;
     Kong kong(services);
 
     // Kong decides, the window shows: its alerts belong to the window, and what it wants shown
@@ -144,6 +163,7 @@ int main(int argc, char *argv[])
     QObject::connect(&kong, &Kong::warningsSummaryChanged, window.optionsPage(),
                      &OptionsPage::showWarningsSummary);
     QObject::connect(&kong, &Kong::tabRequested, window.tabView(), &QTabWidget::setCurrentIndex);
+    QObject::connect(&kong, &Kong::popUpMenuRequested, &window, &MainWindow::popUpMenu);
     app.setList(window.foldersPage()->table());
     app.awakeFromNib();
     kong.awakeFromNib();
@@ -156,14 +176,7 @@ int main(int argc, char *argv[])
     editing.bert = &bert;
     editing.chooser = &chooser;
     editing.workspace = &workspace;
-    editing.alertPanel = [&window](const QString &title, const QString &message, const QString &button) {
-        QMessageBox panel(QMessageBox::Warning, QStringLiteral("Tidewick"), title, QMessageBox::NoButton,
-                          &window);
-        panel.setWindowModality(Qt::ApplicationModal);
-        panel.setInformativeText(message);
-        panel.addButton(button, QMessageBox::AcceptRole);
-        panel.exec();
-    };
+    editing.alertPanel = alertPanel;
     FolderEditor editor(window, editing);
 
     window.setMenuValidator([&kong, &editor](CommandTag tag, QString *title) {

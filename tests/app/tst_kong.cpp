@@ -11,13 +11,21 @@
 #include "KeptEdits.h"
 #include "Kong.h"
 #include "Launch.h"
+#include "Launcher.h"
+#include "LogFileChooser.h"
+#include "Paths.h"
 #include "QuitSheet.h"
 #include "Reservoir.h"
 #include "ScriptedAlerts.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
+#include "TestFiles.h"
+#include "TmpfsMount.h"
+#include "ValueTransformerRegistry.h"
 
 #include <QSignalSpy>
+
+#include <unistd.h>
 
 #include <functional>
 
@@ -44,6 +52,49 @@ public:
     int shown = 0;
     QObject *shownOn = nullptr;
     std::function<void()> onShow;
+};
+
+// Records what would have been opened; applications not in `available` cannot be started.
+class RecordingLauncher : public Launcher
+{
+public:
+    bool openFileWithApplication(const QString &path, const QString &application) override
+    {
+        tried.append(application);
+        if (!available.contains(application))
+            return false;
+        opened.append(path);
+        return true;
+    }
+    bool openUrl(const QUrl &url) override
+    {
+        urls.append(url);
+        return true;
+    }
+    QStringList available;
+    QStringList tried;
+    QStringList opened;
+    QList<QUrl> urls;
+};
+
+// Offers the scripted choices one after the other, each to the approval, as a person pressing
+// "Select" would; cancels when none is approved and `cancelAtEnd` is set.
+class ScriptedLogChooser : public LogFileChooser
+{
+public:
+    int run(QObject *, const Request &request, QString *chosen) override
+    {
+        asked = request;
+        for (const QString &choice : std::as_const(choices)) {
+            if (request.approve(choice)) {
+                *chosen = choice;
+                return 1;
+            }
+        }
+        return 0;
+    }
+    QStringList choices;
+    Request asked;
 };
 
 } // namespace
@@ -75,6 +126,12 @@ private slots:
     void warningsCheckBox();
     void menus();
     void helpOpensPage();
+    void openLogFile_data();
+    void openLogFile();
+    void logFileChoice_data();
+    void logFileChoice();
+    void addressesAndSchedule();
+    void revertToSaved();
 
 private:
     void makeKong();
@@ -97,6 +154,10 @@ private:
     std::unique_ptr<Kong> m_kong;
     QList<int> m_notifications;
     QList<QUrl> m_helpPages;
+    RecordingLauncher m_launcher;
+    ScriptedLogChooser m_chooser;
+    QStringList m_panels; // title, message and button of each panel shown
+    ValueTransformerRegistry m_transformers;
 };
 
 void TestKong::init()
@@ -116,6 +177,9 @@ void TestKong::init()
     m_sheet = std::make_unique<ScriptedQuitSheet>();
     m_notifications.clear();
     m_helpPages.clear();
+    m_launcher = RecordingLauncher();
+    m_chooser = ScriptedLogChooser();
+    m_panels.clear();
     makeKong();
 }
 
@@ -133,6 +197,16 @@ void TestKong::makeKong()
     services.helpOpener = [this](const QUrl &url) {
         m_helpPages.append(url);
         return true;
+    };
+    services.info.name = u"Tidewick"_s;
+    services.info.shortVersion = u"1.2"_s;
+    services.info.homePage = u"https://tidewick.example/"_s;
+    services.info.supportAddress = u"help@tidewick.example"_s;
+    services.transformers = &m_transformers;
+    services.launcher = &m_launcher;
+    services.logChooser = &m_chooser;
+    services.alertPanel = [this](const QString &title, const QString &message, const QString &button) {
+        m_panels << title << message << button;
     };
     m_kong = std::make_unique<Kong>(services);
     m_kong->awakeFromNib();
@@ -440,10 +514,12 @@ void TestKong::menus()
 
     QVERIFY(!m_kong->validateMenuItem(CommandTag::Save));
     QVERIFY(!m_kong->validateMenuItem(CommandTag::Revert));
-    QVERIFY(!m_kong->validateMenuItem(CommandTag::HomePage));
+    QVERIFY(m_kong->validateMenuItem(CommandTag::HomePage));
+    QVERIFY(m_kong->validateMenuItem(CommandTag::SupportMail));
     QVERIFY(m_kong->validateMenuItem(CommandTag::ScheduleTab));
     m_folders->insertObjectInFolderListAtIndex(makeFolder(*m_home, u"New"_s), 1);
     QVERIFY(m_kong->validateMenuItem(CommandTag::Save));
+    QVERIFY(m_kong->validateMenuItem(CommandTag::Revert));
 
     m_kong->menu(CommandTag::OptionsTab);
     QCOMPARE(currentIndex(), 2);
@@ -517,3 +593,204 @@ void TestKong::cronSpecificationWordCount()
 
 QTEST_MAIN(TestKong)
 #include "tst_kong.moc"
+
+void TestKong::openLogFile_data()
+{
+    QTest::addColumn<bool>("logExists");
+    QTest::addColumn<QString>("logApp");
+    QTest::addColumn<QStringList>("available");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("tried");
+    QTest::addColumn<QStringList>("alertInfos");
+    QTest::addColumn<bool>("opened");
+
+    const QString editor = Launcher::defaultTextEditor();
+    const QString missing = u"The application '%1' cannot be launched."_s;
+    QTest::newRow("no log yet: nothing is started")
+        << false << u"mousepad"_s << QStringList{u"mousepad"_s} << QList<int>{} << QStringList{}
+        << QStringList{u"It will be created the next time Tidewick checks your folders."_s} << false;
+    QTest::newRow("the chosen application opens it")
+        << true << u"mousepad"_s << QStringList{u"mousepad"_s} << QList<int>{} << QStringList{u"mousepad"_s}
+        << QStringList{} << true;
+    QTest::newRow("the default editor by default") << true << editor << QStringList{editor} << QList<int>{}
+                                                   << QStringList{editor} << QStringList{} << true;
+    QTest::newRow("missing application, given up")
+        << true << u"no-such-editor"_s << QStringList{editor} << QList<int>{1}
+        << QStringList{u"no-such-editor"_s} << QStringList{missing.arg(u"no-such-editor"_s)} << false;
+    QTest::newRow("missing application, the default editor instead")
+        << true << u"no-such-editor"_s << QStringList{editor} << QList<int>{0}
+        << QStringList{u"no-such-editor"_s, editor} << QStringList{missing.arg(u"no-such-editor"_s)} << true;
+    QTest::newRow("no default editor either")
+        << true << u"no-such-editor"_s << QStringList{} << QList<int>{0, 0, 1}
+        << QStringList{u"no-such-editor"_s, editor, editor}
+        << QStringList{missing.arg(u"no-such-editor"_s), missing.arg(u"Default Editor"_s),
+                       missing.arg(u"Default Editor"_s)}
+        << false;
+}
+
+void TestKong::openLogFile()
+{
+    QFETCH(bool, logExists);
+    QFETCH(QString, logApp);
+    QFETCH(QStringList, available);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, tried);
+    QFETCH(QStringList, alertInfos);
+    QFETCH(bool, opened);
+
+    const QString log = m_home->filePath(u"My Logs/tidewick’s log.txt"_s);
+    m_settings->setString(LogFileName, u"~/My Logs/tidewick’s log.txt"_s);
+    m_settings->setString(LogApp, logApp);
+    if (logExists)
+        QVERIFY(!TestFiles::makeFile(log, "checked\n").isEmpty());
+    m_launcher.available = available;
+    for (int answer : std::as_const(answers))
+        m_alerts->answerNext({answer, true});
+
+    m_kong->btnx(CommandTag::OpenLogFile);
+
+    QCOMPARE(m_launcher.tried, tried);
+    QCOMPARE(m_launcher.opened, opened ? QStringList{log} : QStringList{});
+    QStringList infos;
+    for (const AlertRequest &alert : m_alerts->shown()) {
+        infos.append(alert.info);
+        QCOMPARE(alert.help, logExists ? 506 : 0);
+        QCOMPARE(alert.ok, logExists ? u"Bummer!"_s : u"Sigh"_s);
+        QCOMPARE(alert.cancel, logExists ? std::optional<QString>(u"Use Default Editor"_s) : std::nullopt);
+    }
+    QCOMPARE(infos, alertInfos);
+    QCOMPARE(m_settings->stringForKey(LogApp), logApp);
+}
+
+void TestKong::logFileChoice_data()
+{
+    QTest::addColumn<QString>("existing"); // a file made before the choice, read-only with "!"
+    QTest::addColumn<QStringList>("choices");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("panelTitles");
+
+    QTest::newRow("a new file in the home folder")
+        << QString() << QStringList{u"Logs/t.log"_s} << u"~/Logs/t.log"_s << QStringList{};
+    QTest::newRow("an existing writable file")
+        << u"Logs/old.log"_s << QStringList{u"Logs/old.log"_s} << u"~/Logs/old.log"_s << QStringList{};
+    QTest::newRow("a path written untidily")
+        << QString() << QStringList{u"Logs//./t.log"_s} << u"~/Logs/t.log"_s << QStringList{};
+    QTest::newRow("a read-only file, then another")
+        << u"!Locked/locked.log"_s << QStringList{u"Locked/locked.log"_s, u"Logs/t.log"_s}
+        << u"~/Logs/t.log"_s << QStringList{u"No write permission to file 'locked.log'."_s};
+    QTest::newRow("a folder that cannot be written")
+        << u"!Locked/"_s << QStringList{u"Locked/t.log"_s} << QString()
+        << QStringList{u"No write permission to create file 't.log'."_s};
+    QTest::newRow("a folder is no log file")
+        << u"Logs/Folder/"_s << QStringList{u"Logs/Folder"_s} << QString()
+        << QStringList{u"No write permission to file 'Folder'."_s};
+    QTest::newRow("cancelled") << QString() << QStringList{} << QString() << QStringList{};
+}
+
+void TestKong::logFileChoice()
+{
+    QFETCH(QString, existing);
+    QFETCH(QStringList, choices);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, panelTitles);
+
+    // "!": the file or folder cannot be written; the superuser is held back by a read-only mount.
+    const bool readOnly = existing.startsWith(u'!');
+    existing = existing.mid(readOnly ? 1 : 0);
+    std::unique_ptr<TmpfsMount> mount;
+    const QString lockedFolder = m_home->makeFolder(u"Locked"_s);
+    if (readOnly && ::geteuid() == 0) {
+        mount = std::make_unique<TmpfsMount>(lockedFolder);
+        if (!mount->isMounted())
+            QSKIP("no read-only mount to hold the superuser back");
+    }
+    m_home->makeFolder(u"Logs"_s);
+    if (existing.endsWith(u'/'))
+        m_home->makeFolder(existing);
+    else if (!existing.isEmpty())
+        QVERIFY(!TestFiles::makeFile(m_home->filePath(existing), "earlier lines\n").isEmpty());
+    if (mount)
+        QVERIFY(mount->makeReadOnly());
+    else if (readOnly)
+        QVERIFY(QFile::setPermissions(m_home->filePath(existing), QFile::ReadOwner | QFile::ExeOwner));
+    const QStringList before =
+        QDir(m_home->filePath(u"Logs"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    for (const QString &choice : std::as_const(choices))
+        m_chooser.choices.append(m_home->filePath(choice));
+    const QString previous = m_settings->stringForKey(LogFileName);
+
+    m_kong->btnx(CommandTag::ChooseLogFile);
+    if (readOnly && !mount)
+        QFile::setPermissions(m_home->filePath(existing),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // The chooser starts at the log file the settings name.
+    QCOMPARE(m_chooser.asked.folder, Paths::standardized(QFileInfo(previous).path()));
+    QCOMPARE(m_chooser.asked.name, QFileInfo(previous).fileName());
+    QCOMPARE(m_settings->stringForKey(LogFileName), stored.isEmpty() ? previous : stored);
+    QStringList titles;
+    for (qsizetype i = 0; i < m_panels.size(); i += 3) {
+        titles.append(m_panels.at(i));
+        QCOMPARE(m_panels.at(i + 2), u"Bummer!"_s);
+    }
+    QCOMPARE(titles, panelTitles);
+    // Approving a new name leaves no file behind.
+    QCOMPARE(QDir(m_home->filePath(u"Logs"_s)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+void TestKong::addressesAndSchedule()
+{
+    m_kong->menu(CommandTag::HomePage);
+    m_kong->menu(CommandTag::SupportMail);
+    QCOMPARE(m_launcher.urls, (QList<QUrl>{QUrl(u"https://tidewick.example/"_s),
+                                           QUrl(u"mailto:help@tidewick.example?Subject=Tidewick%201.2"_s)}));
+    QCOMPARE(m_kong->supportMailAddress(), u"mailto:help@tidewick.example?Subject=Tidewick%201.2"_s);
+
+    // Without the schedule transformer the command does nothing; with it, the standard schedule's
+    // fields become the own specification.
+    m_settings->setString(CustomCron, u"1 2 3 4 5"_s);
+    m_kong->btnx(CommandTag::CopyScheduleToCustomCron);
+    QCOMPARE(m_settings->stringForKey(CustomCron), u"1 2 3 4 5"_s);
+    registerValueTransformers(m_transformers, *m_settings, u"" TIDEWICK_SOURCE_DIR "/resources"_s);
+    m_settings->setInteger(ClientInterval, 0);
+    const QString expected =
+        m_transformers.valueTransformerForName(VCronosNibName)->transformedValue(qint64(0)).toString();
+    QCOMPARE(expected.split(u' ').size(), 5);
+    m_kong->btnx(CommandTag::CopyScheduleToCustomCron);
+    QCOMPARE(m_settings->stringForKey(CustomCron), expected);
+
+    // Buttons that open menus only ask the window to.
+    QSignalSpy popUps(m_kong.get(), &Kong::popUpMenuRequested);
+    m_kong->btnx(CommandTag::OpenActionMenu);
+    m_kong->btnx(CommandTag::OpenRuleMenu);
+    QCOMPARE(popUps.size(), 2);
+    QCOMPARE(popUps.at(1).at(0).value<CommandTag>(), CommandTag::OpenRuleMenu);
+}
+
+void TestKong::revertToSaved()
+{
+    prepareDatabase(2);
+    m_kong->applicationDidFinishLaunching();
+    m_folders->removeObjectFromFolderListAtIndex(0);
+    QVERIFY(m_kong->validateMenuItem(CommandTag::Revert));
+
+    m_alerts->answerNext({0, true});
+    m_kong->menu(CommandTag::Revert);
+    QCOMPARE(m_folders->countOfFolderList(), 1);
+    QCOMPARE(m_alerts->shown().constLast().message, u"Do you want to revert to the saved folder list?"_s);
+    QCOMPARE(m_alerts->shown().constLast().ok, u"Revert"_s);
+
+    m_alerts->answerNext({1, true});
+    m_kong->menu(CommandTag::Revert);
+    QCOMPARE(m_folders->countOfFolderList(), 2);
+    QVERIFY(!m_kong->validateMenuItem(CommandTag::Revert));
+
+    // A database that cannot be read any more leaves the edits in memory alone.
+    m_folders->removeObjectFromFolderListAtIndex(0);
+    QVERIFY(!TestFiles::makeFile(Paths::databaseFile(), "bplist00 broken").isEmpty());
+    m_alerts->answerNext({1, true});
+    m_kong->menu(CommandTag::Revert);
+    QCOMPARE(m_folders->countOfFolderList(), 1);
+    QCOMPARE(m_alerts->shown().constLast().message, u"Unable to read the folder settings."_s);
+    QCOMPARE(TestFiles::readAll(Paths::databaseFile()), QByteArray("bplist00 broken"));
+}

@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -88,7 +89,8 @@ FoldersPage::FoldersPage(FolderList &folders, QWidget *parent)
     m_table->setObjectName(QStringLiteral("list"));
     m_table->setModel(m_model);
     setUpTable(m_table);
-    m_table->setMinimumWidth(MinimumListWidth);
+    m_table->setMinimumWidth(MinimumPaneWidth);
+    m_detail->setMinimumWidth(MinimumPaneWidth);
 
     auto *left = new QWidget(this);
     auto *leftLayout = new QVBoxLayout(left);
@@ -101,6 +103,7 @@ FoldersPage::FoldersPage(FolderList &folders, QWidget *parent)
         toolButton(QStringLiteral("+"), tr("Add a folder to watch"), CommandTag::AddFolder));
     folderButtons->addWidget(toolButton(
         QStringLiteral("\u2212"), tr("Remove the selected folder from the list"), CommandTag::DeleteFolder));
+    folderButtons->addWidget(menuButton(tr("More folder commands"), CommandTag::OpenActionMenu));
     folderButtons->addStretch(1);
     auto *infoButton = new QPushButton(tr("Settings..."), left);
     infoButton->setObjectName(QStringLiteral("folderInfo"));
@@ -212,6 +215,7 @@ QWidget *FoldersPage::buildRules()
     buttons->addWidget(toolButton(QStringLiteral("\u2212"),
                                   tr("Delete the selected rule (a folder keeps at least one)"),
                                   CommandTag::DeleteRule));
+    buttons->addWidget(menuButton(tr("More rule commands"), CommandTag::OpenRuleMenu));
     auto *edit = new QPushButton(tr("Edit..."), rules);
     edit->setObjectName(QStringLiteral("editRule"));
     edit->setToolTip(tr("Change the selected rule"));
@@ -241,6 +245,16 @@ QToolButton *FoldersPage::toolButton(const QString &text, const QString &toolTip
     button->setObjectName(QStringLiteral("button%1").arg(int(tag)));
     connect(button, &QToolButton::clicked, this, [this, tag] { emit buttonCommand(tag); });
     m_buttons.insert(tag, button);
+    return button;
+}
+
+QToolButton *FoldersPage::menuButton(const QString &toolTip, CommandTag tag)
+{
+    // Shown as a menu button; the menu itself is the window's, opened in this button's place.
+    QToolButton *button = toolButton(QStringLiteral("\u2026"), toolTip, tag);
+    button->setFixedWidth(36);
+    button->setIcon(QIcon::fromTheme(QStringLiteral("open-menu-symbolic")));
+    button->setToolButtonStyle(button->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     return button;
 }
 

@@ -28,8 +28,9 @@ class FoldersPage : public QWidget
     Q_OBJECT
 
 public:
-    // The smallest width of the folder table beside the description.
-    static constexpr int MinimumListWidth = 180;
+    // The smallest width of either side of the split between the folder table and the
+    // description: the divider stops there.
+    static constexpr int MinimumPaneWidth = 160;
 
     explicit FoldersPage(FolderList &folders, QWidget *parent = nullptr);
 
@@ -57,6 +58,8 @@ signals:
 private:
     void selectFirstFolderIfNone();
     QToolButton *toolButton(const QString &text, const QString &toolTip, CommandTag tag);
+    // The button that opens the pop-up menu of the folder or rule commands.
+    QToolButton *menuButton(const QString &toolTip, CommandTag tag);
     QWidget *buildRules();
 
     FolderTableModel *m_model;

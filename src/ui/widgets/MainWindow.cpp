@@ -10,12 +10,14 @@
 #include "Settings.h"
 #include "SettingsKeys.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -30,9 +32,11 @@ MainWindow::MainWindow(Settings &settings, FolderList &folders, const ValueTrans
     , m_schedule(new SchedulePage(*m_binder, m_tabs))
     , m_options(new OptionsPage(*m_binder, m_tabs))
     , m_menus(new MainWindowMenus(menuBar(), this))
+    , m_folderList(folders)
 {
     setObjectName(QStringLiteral("main"));
-    setWindowTitle(QStringLiteral("Tidewick"));
+    // The mark shows while the folder list has unsaved changes.
+    setWindowTitle(QStringLiteral("Tidewick[*]"));
     m_tabs->setObjectName(QStringLiteral("tabv"));
     m_tabs->setDocumentMode(false);
     m_tabs->addTab(m_folders, tr("Folders"));
@@ -52,6 +56,12 @@ MainWindow::MainWindow(Settings &settings, FolderList &folders, const ValueTrans
     connect(m_menus->helpAction(), &QAction::triggered, this, [this] { emit helpRequested(QString()); });
     connect(m_menus->aboutAction(), &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_options, &OptionsPage::buttonCommand, this, &MainWindow::buttonCommand);
+    connect(m_schedule, &SchedulePage::buttonCommand, this, &MainWindow::buttonCommand);
+    // The folder page's own buttons are the editor's; the two that open menus are the window's.
+    connect(m_folders, &FoldersPage::buttonCommand, this, [this](CommandTag tag) {
+        if (tag == CommandTag::OpenActionMenu || tag == CommandTag::OpenRuleMenu)
+            emit buttonCommand(tag, false);
+    });
 
     // Save and Revert follow the unsaved changes of the folder list.
     connect(&folders, &FolderList::folderListReplaced, this, &MainWindow::validateMenus);
@@ -103,6 +113,19 @@ void MainWindow::setMenuValidator(std::function<bool(CommandTag tag, QString *ti
 void MainWindow::validateMenus()
 {
     m_menus->validate();
+    setWindowModified(m_folderList.modified());
+}
+
+void MainWindow::popUpMenu(CommandTag tag)
+{
+    QMenu *menu = tag == CommandTag::OpenActionMenu ? m_menus->folderMenu()
+                  : tag == CommandTag::OpenRuleMenu ? m_menus->ruleMenu()
+                                                    : nullptr;
+    QAbstractButton *button = m_folders->button(tag);
+    if (!menu || !button)
+        return;
+    m_menus->validate();
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
 void MainWindow::activate()

@@ -53,6 +53,9 @@ public slots:
     void validateMenus();
     // Brings the window to the front (a second start of the program asks for this).
     void activate();
+    // Opens the menu of the folder commands (OpenActionMenu) or of the rule commands
+    // (OpenRuleMenu) in the place of the button that asked for it.
+    void popUpMenu(CommandTag tag);
 
 signals:
     void menuCommand(CommandTag tag);
@@ -77,4 +80,5 @@ private:
     OptionsPage *m_options;
     QCheckBox *m_enable = nullptr;
     MainWindowMenus *m_menus;
+    FolderList &m_folderList;
 };

@@ -18,7 +18,7 @@ MainWindowMenus::MainWindowMenus(QMenuBar *bar, QObject *parent)
     m_quit->setShortcut(QKeySequence::Quit);
     m_quit->setMenuRole(QAction::QuitRole);
 
-    QMenu *folder = bar->addMenu(tr("F&older"));
+    QMenu *folder = m_folderMenu = bar->addMenu(tr("F&older"));
     tagged(folder, tr("&Settings..."), CommandTag::FolderInfo, QKeySequence(Qt::CTRL | Qt::Key_I));
     tagged(folder, tr("&Preview Next Check..."), CommandTag::Preview, QKeySequence(Qt::CTRL | Qt::Key_P));
     tagged(folder, tr("Show in &File Manager"), CommandTag::ShowFolder);
@@ -26,7 +26,7 @@ MainWindowMenus::MainWindowMenus(QMenuBar *bar, QObject *parent)
     folder->addSeparator();
     tagged(folder, tr("Delete"), CommandTag::DeleteFolder);
 
-    QMenu *rule = bar->addMenu(tr("&Rule"));
+    QMenu *rule = m_ruleMenu = bar->addMenu(tr("&Rule"));
     tagged(rule, tr("&Add Rule..."), CommandTag::AddRule, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
     tagged(rule, tr("&Edit Rule..."), CommandTag::RuleTable, QKeySequence(Qt::CTRL | Qt::Key_E));
     rule->addSeparator();

@@ -32,6 +32,9 @@ public:
     // The outlet rmen: disabled until the update check is there to enable it.
     QAction *checkForUpdateAction() const { return m_checkForUpdate; }
     QAction *aboutAction() const { return m_about; }
+    // The menus of the folder and of the rule commands, which buttons of the window open too.
+    QMenu *folderMenu() const { return m_folderMenu; }
+    QMenu *ruleMenu() const { return m_ruleMenu; }
 
     // The validator answers whether the item is enabled; it may change *title, which starts as
     // the item's own title.
@@ -54,6 +57,8 @@ private:
     QAction *m_help = nullptr;
     QAction *m_checkForUpdate = nullptr;
     QAction *m_about = nullptr;
+    QMenu *m_folderMenu = nullptr;
+    QMenu *m_ruleMenu = nullptr;
     std::function<bool(CommandTag tag, QString *title)> m_validator;
     QHash<CommandTag, QString> m_titles;
 };

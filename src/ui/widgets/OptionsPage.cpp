@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,7 +51,19 @@ OptionsPage::OptionsPage(PageBinder &binder, QWidget *parent)
     grid->addWidget(m_log, row++, 1);
     auto *logRow = new QHBoxLayout;
     logRow->setContentsMargins(22, 0, 0, 0);
-    logRow->addWidget(m_logFile);
+    logRow->addWidget(m_logFile, 1);
+    auto *choose = new QPushButton(tr("Choose..."), this);
+    choose->setObjectName(QStringLiteral("chooseLogFile"));
+    choose->setToolTip(tr("Choose where the checking client writes its log"));
+    auto *open = new QPushButton(tr("Open Log"), this);
+    open->setObjectName(QStringLiteral("openLogFile"));
+    open->setToolTip(tr("Open the log file in your text editor"));
+    connect(choose, &QPushButton::clicked, this,
+            [this] { emit buttonCommand(CommandTag::ChooseLogFile, false); });
+    connect(open, &QPushButton::clicked, this,
+            [this] { emit buttonCommand(CommandTag::OpenLogFile, false); });
+    logRow->addWidget(choose);
+    logRow->addWidget(open);
     grid->addLayout(logRow, row++, 1);
     grid->setRowMinimumHeight(row++, 10);
     grid->addWidget(heading(tr("Notifications"), this), row++, 0, 1, 2);

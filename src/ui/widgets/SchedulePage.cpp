@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -99,7 +100,19 @@ SchedulePage::SchedulePage(PageBinder &binder, QWidget *parent)
     grid->addWidget(m_preview, 2, 1, 1, 2);
     grid->setRowMinimumHeight(3, 16);
     grid->addWidget(m_own, 4, 0, 1, 2);
-    grid->addWidget(m_custom, 4, 2);
+    auto *customRow = new QHBoxLayout;
+    customRow->addWidget(m_custom, 1);
+    auto *copyStandard = new QPushButton(tr("Start from the Standard Schedule"), this);
+    copyStandard->setObjectName(QStringLiteral("copyStandardSchedule"));
+    copyStandard->setToolTip(
+        tr("Put the five cron fields of the standard schedule chosen above into your own "
+           "schedule, to change from there"));
+    connect(copyStandard, &QPushButton::clicked, this,
+            [this] { emit buttonCommand(CommandTag::CopyScheduleToCustomCron, false); });
+    binder.bindEnabled(copyStandard, {SettingsKeys::OwnCron},
+                       [&binder] { return binder.settings().boolForKey(SettingsKeys::OwnCron); });
+    customRow->addWidget(copyStandard);
+    grid->addLayout(customRow, 4, 2);
     grid->addWidget(
         noteLabel(tr("Five fields separated by spaces: minute, hour, day of the month, month and "
                      "day of the week, as in a crontab line (\"30 8 * * 1-5\" is 8:30 on weekdays)."),

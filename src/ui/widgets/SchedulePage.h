@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandTag.h"
+
 #include <QWidget>
 
 class PageBinder;
@@ -38,6 +40,8 @@ public:
 signals:
     // The user finished typing into the field with the tag (after the setting took the text).
     void fieldEditingEnded(int tag);
+    // A button with a command tag was clicked (the standard schedule into the own one).
+    void buttonCommand(CommandTag tag, bool checked);
 
 private:
     QComboBox *m_schedule;
