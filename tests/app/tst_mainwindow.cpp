@@ -7,6 +7,7 @@
 #include "FolderList.h"
 #include "FolderTableModel.h"
 #include "FoldersPage.h"
+#include "LogFileDialog.h"
 #include "MainWindow.h"
 #include "MainWindowMenus.h"
 #include "MyTV.h"
@@ -19,13 +20,18 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace AppTest;
@@ -51,6 +57,11 @@ private slots:
     void saveItemFollowsChanges();
     void menuItemsStayOffWithoutAValidator();
     void closingAsksToQuit();
+    void buttonsSendTheirCommands_data();
+    void buttonsSendTheirCommands();
+    void titleMarksUnsavedChanges();
+    void menuButtonsOpenTheirMenus();
+    void logFileDialogAsksBeforeClosing();
     void screenshots();
 
 private:
@@ -343,6 +354,109 @@ void TestMainWindow::screenshots()
         QTest::qWait(50);
         QVERIFY(m_window->grab().save(folder + u"/main-%1.png"_s.arg(tab)));
     }
+}
+
+void TestMainWindow::buttonsSendTheirCommands_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<CommandTag>("tag");
+
+    QTest::newRow("choose the log file") << u"chooseLogFile"_s << 2 << CommandTag::ChooseLogFile;
+    QTest::newRow("open the log file") << u"openLogFile"_s << 2 << CommandTag::OpenLogFile;
+    QTest::newRow("standard schedule into the own")
+        << u"copyStandardSchedule"_s << 1 << CommandTag::CopyScheduleToCustomCron;
+    QTest::newRow("folder commands") << u"button103"_s << 0 << CommandTag::OpenActionMenu;
+    QTest::newRow("rule commands") << u"button104"_s << 0 << CommandTag::OpenRuleMenu;
+}
+
+void TestMainWindow::buttonsSendTheirCommands()
+{
+    QFETCH(QString, button);
+    QFETCH(int, tab);
+    QFETCH(CommandTag, tag);
+
+    m_settings->setBool(OwnCron, true);
+    m_settings->setBool(LogToFile, true);
+    m_folders->setFolderList({makeFolder(*m_home, u"Desktop"_s)});
+    makeWindow();
+    m_window->show();
+    m_window->tabView()->setCurrentIndex(tab);
+    auto *control = m_window->findChild<QAbstractButton *>(button);
+    QVERIFY(control);
+    QVERIFY(control->isVisible());
+    QVERIFY(control->isEnabled());
+    QSignalSpy commands(m_window.get(), &MainWindow::buttonCommand);
+    control->click();
+    QCOMPARE(commands.size(), 1);
+    QCOMPARE(commands.constFirst().constFirst().value<CommandTag>(), tag);
+}
+
+void TestMainWindow::titleMarksUnsavedChanges()
+{
+    m_folders->setFolderList({makeFolder(*m_home, u"Desktop"_s)});
+    m_folders->makeCopy();
+    makeWindow();
+    QVERIFY(!m_window->isWindowModified());
+    m_folders->insertObjectInFolderListAtIndex(makeFolder(*m_home, u"Music"_s), 1);
+    QVERIFY(m_window->isWindowModified());
+    m_folders->removeObjectFromFolderListAtIndex(1);
+    QVERIFY(!m_window->isWindowModified());
+}
+
+void TestMainWindow::menuButtonsOpenTheirMenus()
+{
+    m_folders->setFolderList({makeFolder(*m_home, u"Desktop"_s)});
+    makeWindow();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    for (const CommandTag tag : {CommandTag::OpenActionMenu, CommandTag::OpenRuleMenu}) {
+        QMenu *menu = tag == CommandTag::OpenActionMenu ? m_window->menus()->folderMenu()
+                                                        : m_window->menus()->ruleMenu();
+        m_window->popUpMenu(tag);
+        QTRY_VERIFY(menu->isVisible());
+        // In the button's place: just below it.
+        QAbstractButton *button = m_window->foldersPage()->button(tag);
+        QCOMPARE(menu->pos(), button->mapToGlobal(QPoint(0, button->height())));
+        menu->hide();
+    }
+}
+
+void TestMainWindow::logFileDialogAsksBeforeClosing()
+{
+    const QString folder = m_home->makeFolder(u"Logs"_s);
+    QStringList asked;
+    LogFileChooser::Request request;
+    request.folder = folder;
+    request.name = u"first.log"_s;
+    // The first name is refused, as the log-file check refuses a file it cannot write.
+    request.approve = [&asked](const QString &path) {
+        asked.append(QFileInfo(path).fileName());
+        return asked.size() > 1;
+    };
+    bool stillOpenAfterRefusal = false;
+    QString nameLabel;
+    QString acceptTitle;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        nameLabel = dialog->labelText(QFileDialog::FileName);
+        acceptTitle = dialog->labelText(QFileDialog::Accept);
+        QMetaObject::invokeMethod(dialog, "accept");
+        stillOpenAfterRefusal = dialog->isVisible();
+        auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        QVERIFY(name);
+        name->setText(u"second.log"_s);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    LogFileDialog chooser;
+    QString chosen;
+    QCOMPARE(chooser.run(nullptr, request, &chosen), 1);
+    QCOMPARE(nameLabel, u"Log File:"_s);
+    QCOMPARE(acceptTitle, u"Select"_s);
+    QVERIFY(stillOpenAfterRefusal);
+    QCOMPARE(asked, (QStringList{u"first.log"_s, u"second.log"_s}));
+    QCOMPARE(chosen, folder + u"/second.log"_s);
 }
 
 QTEST_MAIN(TestMainWindow)
