@@ -101,6 +101,7 @@ SchedulePage::SchedulePage(PageBinder &binder, QWidget *parent)
     grid->setRowMinimumHeight(3, 16);
     grid->addWidget(m_own, 4, 0, 1, 2);
     auto *customRow = new QHBoxLayout;
+    customRow->setSpacing(6);
     customRow->addWidget(m_custom, 1);
     auto *copyStandard = new QPushButton(tr("Start from the Standard Schedule"), this);
     copyStandard->setObjectName(QStringLiteral("copyStandardSchedule"));
