@@ -3,6 +3,7 @@
 // the selected folder's description, and the menus. With TIDEWICK_SCREENSHOT_DIR set, each tab is
 // also saved as a picture to look at.
 
+#include "AlertPanel.h"
 #include "AppTestSupport.h"
 #include "FolderList.h"
 #include "FolderTableModel.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -354,6 +356,36 @@ void TestMainWindow::screenshots()
         QTest::qWait(50);
         QVERIFY(m_window->grab().save(folder + u"/main-%1.png"_s.arg(tab)));
     }
+
+    // The window's alerts and the log chooser, as the screen shows them over the window.
+    const auto screen = [&folder](const QString &name) {
+        QTest::qWait(150);
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(folder + u'/' + name + u".png"_s));
+        QApplication::activeModalWidget()->close();
+    };
+    m_window->tabView()->setCurrentIndex(MainWindow::OptionsTab);
+    const QList<std::pair<QString, AlertRequest>> alerts{
+        {u"alert-no-log"_s,
+         {u"The log file does not exist yet."_s,
+          u"It will be created the next time Tidewick checks your folders."_s, u"Sigh"_s, std::nullopt, false,
+          0, m_window.get(), QString()}},
+        {u"alert-text-application"_s,
+         {u"Unable to open your text application."_s, u"The application 'mousepad' cannot be launched."_s,
+          u"Bummer!"_s, u"Use Default Editor"_s, false, 506, m_window.get(), QString()}},
+        {u"alert-revert"_s,
+         {u"Do you want to revert to the saved folder list?"_s,
+          u"Your changes will be lost if you revert to the saved folder list."_s, u"Revert"_s, u"Cancel"_s,
+          false, 0, m_window.get(), QString()}},
+    };
+    AlertPanel panel;
+    for (const auto &[name, request] : alerts) {
+        QTimer::singleShot(0, this, [&, name = name] { screen(name); });
+        panel.present(request);
+    }
+    QTimer::singleShot(0, this, [&] { screen(u"log-chooser"_s); });
+    LogFileChooser::Request request{m_home->makeFolder(u"Library/Logs"_s), u"Tidewick.log"_s, {}};
+    QString chosen;
+    LogFileDialog().run(m_window.get(), request, &chosen);
 }
 
 void TestMainWindow::buttonsSendTheirCommands_data()

@@ -284,9 +284,9 @@ AlertAnswer AlertPanel::present(const AlertRequest &request)
     if (QWidget *parent = sheetParentFor(qobject_cast<QWidget *>(request.attachedTo.data()), this)) {
         setParent(parent, Qt::Sheet);
         setWindowModality(Qt::WindowModal);
-        // Like a sheet: along the top of the window it belongs to, centred.
+        // Centred on the window it belongs to, so it is read as that window's question.
         const QRect area = parent->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y());
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     } else {
         setParent(m_home, Qt::Dialog);
         setWindowModality(Qt::ApplicationModal);
