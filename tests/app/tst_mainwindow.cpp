@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -121,6 +122,15 @@ void TestMainWindow::structure()
              qPrintable(u"%1x%2"_s.arg(needed.width()).arg(needed.height())));
     QCOMPARE(m_window->size(), MainWindow::defaultSize());
     QVERIFY(!m_window->menus()->checkForUpdateAction()->isEnabled());
+
+    // The divider between the folder table and the description stops 160 pixels from either side.
+    auto *split = m_window->foldersPage()->findChild<QSplitter *>();
+    QVERIFY(split);
+    const int total = split->sizes().at(0) + split->sizes().at(1);
+    split->setSizes({0, total});
+    QCOMPARE(split->sizes().at(0), 160);
+    split->setSizes({total, 0});
+    QCOMPARE(split->sizes().at(1), 160);
 }
 
 void TestMainWindow::enableFollowsSetting()

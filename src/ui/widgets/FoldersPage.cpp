@@ -156,6 +156,8 @@ FoldersPage::FoldersPage(FolderList &folders, QWidget *parent)
     m_detail->addWidget(emptyNote(m_detail));
     m_detail->addWidget(folderView);
 
+    // Set outright, so the divider stops at this width on either side whatever the contents ask for.
+    left->setMinimumWidth(MinimumPaneWidth);
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(left);
     splitter->addWidget(m_detail);
@@ -241,7 +243,7 @@ QToolButton *FoldersPage::toolButton(const QString &text, const QString &toolTip
     button->setText(text);
     button->setToolTip(toolTip);
     button->setAccessibleName(toolTip);
-    button->setFixedSize(28, 24);
+    button->setFixedSize(26, 24);
     button->setObjectName(QStringLiteral("button%1").arg(int(tag)));
     connect(button, &QToolButton::clicked, this, [this, tag] { emit buttonCommand(tag); });
     m_buttons.insert(tag, button);
@@ -252,7 +254,6 @@ QToolButton *FoldersPage::menuButton(const QString &toolTip, CommandTag tag)
 {
     // Shown as a menu button; the menu itself is the window's, opened in this button's place.
     QToolButton *button = toolButton(QStringLiteral("\u2026"), toolTip, tag);
-    button->setFixedWidth(36);
     button->setIcon(QIcon::fromTheme(QStringLiteral("open-menu-symbolic")));
     button->setToolButtonStyle(button->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     return button;
