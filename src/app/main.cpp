@@ -11,19 +11,24 @@
 #include "Kong.h"
 #include "LogFileDialog.h"
 #include "MainWindow.h"
+#include "MainWindowMenus.h"
 #include "Map.h"
 #include "MyTV.h"
 #include "OptionsPage.h"
 #include "QuitSheetDialog.h"
+#include "Regie.h"
 #include "Reservoir.h"
 #include "SchedulePage.h"
 #include "Settings.h"
 #include "SettingsController.h"
+#include "SettingsKeys.h"
 #include "SignalHandler.h"
 #include "SingleInstance.h"
 #include "StandardDescriptors.h"
+#include "UpdateWindow.h"
 #include "ValueTransformerRegistry.h"
 
+#include <QAction>
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QMessageBox>
@@ -194,6 +199,21 @@ int main(int argc, char *argv[])
     QObject::connect(&kong, &Kong::folderListStateChanged, &window, &MainWindow::validateMenus);
     QObject::connect(&kong, &Kong::terminated, &app, [] { QCoreApplication::exit(0); });
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::activate);
+
+    // The update check: quiet at launch when the settings ask for it, loud from the Help menu.
+    UpdateWindow updateWindow(defaults, &window);
+    Regie::Services updating;
+    updating.homePage = QUrl(services.info.homePage);
+    updating.updateAddress = QUrl(defaults.stringForKey(SettingsKeys::UpdateURL));
+    updating.ownVersion = services.info.shortVersion;
+    updating.view = &updateWindow;
+    updating.openUrl = [&launcher](const QUrl &url) { return launcher.openUrl(url); };
+    Regie regie(updating);
+    QObject::connect(&kong, &Kong::quietUpdateCheckRequested, &regie, [&regie] { regie.chku(false); });
+    QObject::connect(window.menus()->checkForUpdateAction(), &QAction::triggered, &regie,
+                     [&regie] { regie.chku(true); });
+    window.menus()->checkForUpdateAction()->setEnabled(true);
+    QObject::connect(&updateWindow, &UpdateWindow::downloadRequested, &regie, &Regie::dwnl);
 
     // The end of the desktop session and the termination signals end the program without
     // questions, with the same hand-over as a quit.

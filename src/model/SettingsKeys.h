@@ -31,6 +31,8 @@ inline constexpr QLatin1StringView AutoMobile{"AutoMobile"}; // check for a newe
 inline constexpr QLatin1StringView Home{"Home"};           // bundle path at the last quit
 inline constexpr QLatin1StringView Warnings{"Warnings"};   // the switched-off warnings
 inline constexpr QLatin1StringView RunSecond{"RunSecond"}; // the previous version's name of RunDay
+// The address of the update information when it is not the file beside the home page (a mirror).
+inline constexpr QLatin1StringView UpdateURL{"UpdateURL"};
 
 // The defaults of the registered keys above, in the order they are registered.
 PlistDictionary registeredDefaults();
