@@ -13,6 +13,7 @@ class OptionsPage;
 class PageBinder;
 class QCheckBox;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 class SchedulePage;
 class Settings;
@@ -39,6 +40,9 @@ public:
     OptionsPage *optionsPage() const { return m_options; }
     MainWindowMenus *menus() const { return m_menus; }
     QCheckBox *enableBox() const { return m_enable; }
+    // The bottom bar's Check Now button, and the line saying how the last check went.
+    QPushButton *checkNowButton() const { return m_checkNow; }
+    QLabel *checkStatus() const { return m_checkStatus; }
 
     // Whether a menu item with the tag is enabled (the delegate's validateMenuItem).
     void setMenuValidator(std::function<bool(CommandTag tag)> validator);
@@ -53,6 +57,10 @@ public slots:
     void validateMenus();
     // Brings the window to the front (a second start of the program asks for this).
     void activate();
+    // A check started from here runs (the button says so) or ended.
+    void showCheckRunning(bool running);
+    // How the check started from here goes, or how it ended.
+    void showCheckStatus(const QString &text);
 
 signals:
     void menuCommand(CommandTag tag);
@@ -76,5 +84,7 @@ private:
     SchedulePage *m_schedule;
     OptionsPage *m_options;
     QCheckBox *m_enable = nullptr;
+    QPushButton *m_checkNow = nullptr;
+    QLabel *m_checkStatus = nullptr;
     MainWindowMenus *m_menus;
 };
