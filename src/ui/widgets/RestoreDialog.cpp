@@ -98,9 +98,7 @@ void RestoreDialog::load()
                                ? tr("There is nothing to put back: no check has removed anything yet.")
                                : tr("There is nothing to put back: the last check moved nothing to the "
                                     "Trash or to a “Moved To” folder that is still there to restore."));
-        m_list->hide();
-        m_restore->hide();
-        m_buttons->setStandardButtons(QDialogButtonBox::Close);
+        showOnlyClose();
         return;
     }
     const QString when = QLocale().toString(contents->began.toLocalTime(), QLocale::ShortFormat);
@@ -168,9 +166,17 @@ void RestoreDialog::restore()
     }
     m_report->setPlainText(lines.join(u'\n'));
     m_report->setVisible(!lines.isEmpty());
+    showOnlyClose();
+}
+
+void RestoreDialog::showOnlyClose()
+{
     m_list->hide();
-    m_restore->hide();
+    // Laid out again by the box, which shows every button it holds: taken out of it.
     m_buttons->setStandardButtons(QDialogButtonBox::Close);
+    m_buttons->removeButton(m_restore); // which leaves it without a parent
+    m_restore->setParent(this);
+    m_restore->hide();
 }
 
 QString RestoreDialog::describe(const Restorer::ItemReport &item)

@@ -38,6 +38,7 @@ private:
     void load();
     void restore();
     void updateRestoreButton();
+    void showOnlyClose();
     QSet<int> chosen() const;
 
     QString m_databasePath;
