@@ -2,10 +2,12 @@
 #include "Bert.h"
 #include "BundleLayout.h"
 #include "Candle.h"
+#include "CheckNow.h"
 #include "DesktopLauncher.h"
 #include "DesktopWorkspace.h"
 #include "Duck.h"
 #include "FileDialogChooser.h"
+#include "FileOps.h"
 #include "FolderEditor.h"
 #include "FoldersPage.h"
 #include "Kong.h"
@@ -15,9 +17,11 @@
 #include "Map.h"
 #include "MyTV.h"
 #include "OptionsPage.h"
+#include "Paths.h"
 #include "QuitSheetDialog.h"
 #include "Regie.h"
 #include "Reservoir.h"
+#include "RestoreDialog.h"
 #include "SchedulePage.h"
 #include "Settings.h"
 #include "SettingsController.h"
@@ -214,6 +218,30 @@ int main(int argc, char *argv[])
                      [&regie] { regie.chku(true); });
     window.menus()->checkForUpdateAction()->setEnabled(true);
     QObject::connect(&updateWindow, &UpdateWindow::downloadRequested, &regie, &Regie::dwnl);
+    // --- Check Now and Restore Last Check: the client that shows its progress, started on the
+    // saved list, and putting back what the last check removed. A check still running when the
+    // program ends is stopped after the item at hand (checkNow goes before the window and Kong).
+    CheckNow::Services checking;
+    checking.folders = &app.folderList();
+    checking.bert = &bert;
+    checking.save = [&kong] { return kong.save(true); };
+    checking.program = bundle.clientExecutable();
+    checking.databasePath = Paths::databaseFile();
+    checking.home = Paths::home();
+    CheckNow checkNow(checking);
+    checkNow.setWindow(&window);
+    window.menus()->setValidatorFor({CommandTag::CheckNow, CommandTag::RestoreLastCheck},
+                                    [&checkNow](CommandTag tag) { return checkNow.validateMenuItem(tag); });
+    window.validateMenus();
+    QObject::connect(&window, &MainWindow::menuCommand, &checkNow, &CheckNow::command);
+    QObject::connect(&checkNow, &CheckNow::runningChanged, &window, &MainWindow::showCheckRunning);
+    QObject::connect(&checkNow, &CheckNow::statusChanged, &window, &MainWindow::showCheckStatus);
+    FileOps restoreOps;
+    QObject::connect(&checkNow, &CheckNow::restoreRequested, &window, [&window, &restoreOps] {
+        RestoreDialog dialog(Paths::databaseFile(), restoreOps, &window);
+        dialog.exec();
+    });
+    // --- end of Check Now and Restore Last Check
 
     // The end of the desktop session and the termination signals end the program without
     // questions, with the same hand-over as a quit.

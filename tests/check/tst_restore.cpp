@@ -3,7 +3,9 @@
 // reporting what cannot come back.
 
 #include "CheckSuite.h"
+#include "DatabaseLock.h"
 #include "Journal.h"
+#include "Restorer.h"
 
 #include <QTest>
 
@@ -158,6 +160,132 @@ private slots:
         QCOMPARE(*restored, 0);
         QCOMPARE(m_log.size(), 1);
         QVERIFY(m_log[0].contains(u"look for it there"_s));
+    }
+
+    // Three items of one check, two in the Trash and one in a "Moved To" folder; only the chosen
+    // ones come back. "take:x" puts a new file at x's old place, "vanish:x" empties x from where
+    // the check put it, "restore:x" puts x back beforehand, "lock" keeps a check running.
+    void restoresTheSelection_data()
+    {
+        QTest::addColumn<QStringList>("chosen");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("outcomes"); // one per chosen item, latest action first
+        QTest::newRow("one of three") << QStringList{u"a.txt"_s} << QStringList{} << QStringList{u"back"_s};
+        QTest::newRow("two, one name taken")
+            << QStringList{u"a.txt"_s, u"c.pdf"_s} << QStringList{u"take:c.pdf"_s}
+            << QStringList{u"renamed"_s, u"back"_s};
+        QTest::newRow("one vanished") << QStringList{u"b.txt"_s, u"c.pdf"_s} << QStringList{u"vanish:b.txt"_s}
+                                      << QStringList{u"back"_s, u"gone"_s};
+        QTest::newRow("put back earlier")
+            << QStringList{u"a.txt"_s} << QStringList{u"restore:a.txt"_s} << QStringList{u"already"_s};
+        QTest::newRow("all three") << QStringList{u"a.txt"_s, u"b.txt"_s, u"c.pdf"_s} << QStringList{}
+                                   << QStringList{u"back"_s, u"back"_s, u"back"_s};
+        QTest::newRow("a check is running")
+            << QStringList{u"a.txt"_s} << QStringList{u"lock"_s} << QStringList{};
+    }
+
+    void restoresTheSelection()
+    {
+        QFETCH(QStringList, chosen);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, outcomes);
+        const QString desktop = path(u"Desktop"_s);
+        const QString downloads = path(u"Downloads"_s);
+        const QMap<QString, QString> original{{u"a.txt"_s, desktop + u"/a.txt"_s},
+                                              {u"b.txt"_s, desktop + u"/b.txt"_s},
+                                              {u"c.pdf"_s, downloads + u"/c.pdf"_s}};
+        for (auto it = original.cbegin(); it != original.cend(); ++it)
+            Fixtures::makeFile(it.value(), it.key().toUtf8());
+        QDir().mkpath(path(u"Old"_s));
+        QVERIFY(Fixtures::writeDatabase(
+            m_database, {Fixtures::folder(desktop, m_home->path(), {ageRule(0, Rule::Days)}),
+                         Fixtures::folder(downloads, m_home->path(), {ageRule(0, Rule::Days)},
+                                          {{TheActionKey, PlistValue::integer(2, 4)},
+                                           {TheMoveToFolderKey, PlistValue::string(path(u"Old"_s))}})}));
+        QVERIFY(check().ok());
+
+        const Result<Journal::Contents> contents = Journal::read(journal());
+        QVERIFY(contents.ok());
+        QMap<QString, Journal::Entry> entries; // by file name
+        for (const Journal::Entry &entry : contents->entries)
+            entries.insert(QFileInfo(QFile::decodeName(entry.source)).fileName(), entry);
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(int(Restorer::restorable(*contents).size()), 3);
+        const auto numbers = [&](const QStringList &names) {
+            QSet<int> set;
+            for (const QString &name : names)
+                set.insert(entries.value(name).number);
+            return set;
+        };
+
+        std::optional<DatabaseLock> running;
+        for (const QString &step : std::as_const(before)) {
+            const QString name = step.section(u':', 1);
+            if (step == u"lock"_s) {
+                running.emplace(std::move(DatabaseLock::acquireCheck(m_database, false)).value());
+            } else if (step.startsWith(u"take:"_s)) {
+                Fixtures::makeFile(original.value(name), "newer");
+            } else if (step.startsWith(u"vanish:"_s)) {
+                QVERIFY(QFile::remove(QFile::decodeName(entries.value(name).where)));
+            } else if (step.startsWith(u"restore:"_s)) {
+                FileOps ops;
+                QVERIFY(Restorer::restore(m_database, ops, numbers({name})).ok());
+                const Result<Journal::Contents> after = Journal::read(journal());
+                QCOMPARE(int(Restorer::restorable(*after).size()), 2); // not offered again
+            }
+        }
+        const QSet<QString> putBackEarlier = [&] {
+            QSet<QString> names;
+            for (const QString &step : std::as_const(before))
+                if (step.startsWith(u"restore:"_s))
+                    names.insert(step.section(u':', 1));
+            return names;
+        }();
+
+        FileOps ops;
+        bool askedToStop = false;
+        const Result<Restorer::Report> report = Restorer::restore(m_database, ops, numbers(chosen), [&] {
+            askedToStop = true;
+            return true; // give up at once when a check runs
+        });
+        if (running) {
+            QVERIFY(!report.ok());
+            QVERIFY(askedToStop);
+        } else {
+            QVERIFY2(report.ok(), qPrintable(report.error()));
+            QStringList got;
+            for (const Restorer::ItemReport &item : report->items) {
+                switch (item.outcome) {
+                case Restorer::Outcome::Restored: got << u"back"_s; break;
+                case Restorer::Outcome::RestoredRenamed: got << u"renamed"_s; break;
+                case Restorer::Outcome::NoLongerThere: got << u"gone"_s; break;
+                case Restorer::Outcome::AlreadyRestored: got << u"already"_s; break;
+                default: got << Restorer::logLine(item);
+                }
+            }
+            QCOMPARE(got, outcomes);
+        }
+
+        // What came back is at its old place (or beside it under a new name, the newcomer kept);
+        // everything else is still where the check put it.
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+            const QString name = it.key();
+            const QString where = QFile::decodeName(it->where);
+            const bool back = (!running && chosen.contains(name) && !before.contains(u"vanish:"_s + name)) ||
+                              putBackEarlier.contains(name);
+            if (before.contains(u"take:"_s + name)) {
+                QCOMPARE(Fixtures::readAll(original.value(name)), QByteArray("newer"));
+                QCOMPARE(Fixtures::readAll(downloads + u"/c 2.pdf"_s), name.toUtf8());
+            } else if (back) {
+                QCOMPARE(Fixtures::readAll(original.value(name)), name.toUtf8());
+            } else {
+                QVERIFY2(!QFileInfo::exists(original.value(name)), qPrintable(name));
+            }
+            if (!before.contains(u"vanish:"_s + name))
+                QCOMPARE(QFileInfo::exists(where), !back);
+            if (!it->infoPath.isEmpty())
+                QCOMPARE(QFileInfo::exists(QFile::decodeName(it->infoPath)), !back);
+        }
     }
 
     void journalReading_data()

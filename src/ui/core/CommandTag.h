@@ -38,6 +38,8 @@ enum class CommandTag : int {
     DeleteFolder = 217,
     FolderInfo = 218,
     Preview = 219,
+    CheckNow = 220,
+    RestoreLastCheck = 221,
     RefreshFolder = 230,
     FoldersTab = 241,
     ScheduleTab = 242,

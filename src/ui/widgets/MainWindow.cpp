@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -85,9 +86,23 @@ QWidget *MainWindow::buildBottomBar(Settings &settings)
     m_enable->setObjectName(QStringLiteral("RunClient"));
     auto *state = new QLabel(bar);
     state->setForegroundRole(QPalette::PlaceholderText);
+    state->setWordWrap(true);
+    m_checkStatus = new QLabel(bar);
+    m_checkStatus->setObjectName(QStringLiteral("checkStatus"));
+    m_checkStatus->setWordWrap(true);
+    m_checkStatus->hide();
+    m_checkNow = new QPushButton(tr("Check Now"), bar);
+    m_checkNow->setObjectName(QStringLiteral("checkNow"));
+    m_checkNow->setToolTip(tr("Checks every enabled folder now, showing the progress."));
     row->addWidget(m_enable);
     row->addSpacing(10);
     row->addWidget(state, 1);
+    row->addWidget(m_checkStatus, 1);
+    row->addWidget(m_checkNow);
+    // The button is the menu item's twin: it sends the same command and is enabled with it.
+    QAction *item = m_menus->actionForTag(CommandTag::CheckNow);
+    connect(m_checkNow, &QPushButton::clicked, this, [this] { emit menuCommand(CommandTag::CheckNow); });
+    connect(item, &QAction::changed, m_checkNow, [this, item] { m_checkNow->setEnabled(item->isEnabled()); });
 
     m_binder->bindChecked(m_enable, SettingsKeys::RunClient);
     m_binder->bindLabel(state, {SettingsKeys::RunClient}, [&settings] {
@@ -136,6 +151,18 @@ void MainWindow::activate()
         show();
     raise();
     activateWindow();
+}
+
+void MainWindow::showCheckRunning(bool running)
+{
+    m_checkNow->setText(running ? tr("Checking…") : tr("Check Now"));
+    validateMenus();
+}
+
+void MainWindow::showCheckStatus(const QString &text)
+{
+    m_checkStatus->setText(text);
+    m_checkStatus->setVisible(!text.isEmpty());
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

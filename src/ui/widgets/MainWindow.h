@@ -13,6 +13,7 @@ class OptionsPage;
 class PageBinder;
 class QCheckBox;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 class SchedulePage;
 class Settings;
@@ -39,6 +40,9 @@ public:
     OptionsPage *optionsPage() const { return m_options; }
     MainWindowMenus *menus() const { return m_menus; }
     QCheckBox *enableBox() const { return m_enable; }
+    // The bottom bar's Check Now button, and the line saying how the last check went.
+    QPushButton *checkNowButton() const { return m_checkNow; }
+    QLabel *checkStatus() const { return m_checkStatus; }
 
     // Whether a menu item with the tag is enabled (the delegate's validateMenuItem).
     void setMenuValidator(std::function<bool(CommandTag tag)> validator);
@@ -56,6 +60,10 @@ public slots:
     // Opens the menu of the folder commands (OpenActionMenu) or of the rule commands
     // (OpenRuleMenu) in the place of the button that asked for it.
     void popUpMenu(CommandTag tag);
+    // A check started from here runs (the button says so) or ended.
+    void showCheckRunning(bool running);
+    // How the check started from here goes, or how it ended.
+    void showCheckStatus(const QString &text);
 
 signals:
     void menuCommand(CommandTag tag);
@@ -79,6 +87,8 @@ private:
     SchedulePage *m_schedule;
     OptionsPage *m_options;
     QCheckBox *m_enable = nullptr;
+    QPushButton *m_checkNow = nullptr;
+    QLabel *m_checkStatus = nullptr;
     MainWindowMenus *m_menus;
     FolderList &m_folderList;
 };

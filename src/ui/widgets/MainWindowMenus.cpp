@@ -32,6 +32,13 @@ MainWindowMenus::MainWindowMenus(QMenuBar *bar, QObject *parent)
     rule->addSeparator();
     tagged(rule, tr("Delete"), CommandTag::DeleteRule);
 
+    // A check works on every enabled folder, not on the one selected: a menu of its own. (Ctrl+R
+    // is the desktop's Refresh in some sessions, which the Folder menu has.)
+    QMenu *check = bar->addMenu(tr("&Check"));
+    tagged(check, tr("Check &Now"), CommandTag::CheckNow, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    check->addSeparator();
+    tagged(check, tr("&Restore Last Check..."), CommandTag::RestoreLastCheck);
+
     QMenu *window = bar->addMenu(tr("&Window"));
     tagged(window, tr("&Folders"), CommandTag::FoldersTab, QKeySequence(Qt::CTRL | Qt::Key_1));
     tagged(window, tr("&Schedule"), CommandTag::ScheduleTab, QKeySequence(Qt::CTRL | Qt::Key_2));
@@ -49,7 +56,7 @@ MainWindowMenus::MainWindowMenus(QMenuBar *bar, QObject *parent)
     m_about = help->addAction(tr("&About Tidewick"));
     m_about->setMenuRole(QAction::AboutRole);
 
-    for (QMenu *menu : {file, folder, rule, window, help})
+    for (QMenu *menu : {file, folder, rule, check, window, help})
         connect(menu, &QMenu::aboutToShow, this, &MainWindowMenus::validate);
 }
 
@@ -70,7 +77,10 @@ void MainWindowMenus::validate()
 {
     for (auto it = m_tagged.cbegin(); it != m_tagged.cend(); ++it) {
         QString title = m_titles.value(it.key());
-        it.value()->setEnabled(m_validator ? m_validator(it.key(), &title) : false);
+        if (const auto own = m_validatorsByTag.constFind(it.key()); own != m_validatorsByTag.cend())
+            it.value()->setEnabled((*own)(it.key()));
+        else
+            it.value()->setEnabled(m_validator ? m_validator(it.key(), &title) : false);
         it.value()->setText(title);
     }
 }

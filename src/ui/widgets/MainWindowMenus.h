@@ -43,6 +43,13 @@ public:
         m_validator = std::move(validator);
     }
 
+    // Items answered by a controller of their own: these tags ask this validator instead.
+    void setValidatorFor(const QList<CommandTag> &tags, const std::function<bool(CommandTag tag)> &validator)
+    {
+        for (const CommandTag tag : tags)
+            m_validatorsByTag.insert(tag, validator);
+    }
+
 public slots:
     void validate();
 
@@ -60,5 +67,6 @@ private:
     QMenu *m_folderMenu = nullptr;
     QMenu *m_ruleMenu = nullptr;
     std::function<bool(CommandTag tag, QString *title)> m_validator;
+    QHash<CommandTag, std::function<bool(CommandTag tag)>> m_validatorsByTag;
     QHash<CommandTag, QString> m_titles;
 };
