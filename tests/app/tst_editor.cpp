@@ -379,6 +379,14 @@ void TestEditor::typedMoveToFolder()
     QCOMPARE(field->text(), notes);
     QCOMPARE(stored(), notes);
 
+    // A refresh of the folder while a path is being typed leaves the typing alone.
+    field->setFocus();
+    QTest::keyClicks(field, u"/more"_s);
+    m_editor->folders().refreshCurrentFolder();
+    QCOMPARE(field->text(), notes + u"/more"_s);
+    QCOMPARE(stored(), notes);
+    field->setText(notes);
+
     // Leaving the field without a change asks nothing again.
     info.chooseButton()->setFocus();
     QVERIFY(!field->hasFocus());

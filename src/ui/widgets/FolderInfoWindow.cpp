@@ -214,6 +214,8 @@ void FolderInfoWindow::folderSelectionChanged()
     const std::shared_ptr<Folder> folder = m_folders.currentFolder();
     if (folder != m_shown) {
         m_shown = folder;
+        // A path half typed for the folder shown before is not this folder's.
+        m_moveTo->setModified(false);
         m_findings->setFolder(folder);
         m_preview->setFolder(folder);
     }
@@ -252,8 +254,9 @@ void FolderInfoWindow::refresh()
     m_action->setCurrentIndex(actionIndex);
     const bool moves = action == 2;
     const QString destination = Values::toString(data.value(TheMoveToFolderKey));
-    // The path as the user typed it stays; a chosen one shows with "~" for the home folder.
-    if (m_moveTo->text() != destination)
+    // The path as the user typed it stays, also while it is being typed; a chosen one shows with
+    // "~" for the home folder.
+    if (!m_moveTo->isModified() && m_moveTo->text() != destination)
         m_moveTo->setText(Paths::abbreviated(destination));
     m_moveTo->setEnabled(moves);
     m_choose->setEnabled(moves);
