@@ -26,6 +26,7 @@
 #include "RuleTableModel.h"
 #include "ScriptedAlerts.h"
 #include "Settings.h"
+#include "TestFiles.h"
 #include "ValueTransformerRegistry.h"
 #include "Values.h"
 
@@ -57,6 +58,7 @@ private slots:
     void cleanup();
     void wholePath();
     void contextMenuActsOnTheClickedRow();
+    void typedMoveToFolder();
 
 private:
     void snap(QWidget *widget, const QString &name);
@@ -217,8 +219,8 @@ void TestEditor::wholePath()
     m_chooser.answers.append(target);
     info.actionBox()->setCurrentIndex(2);
     QCOMPARE(page->movedToText(), u"Moved To Old Stuff"_s);
-    QVERIFY(info.moveToButton()->isEnabled());
-    QVERIFY(info.moveToButton()->text().endsWith(u"Old Stuff"_s));
+    QVERIFY(info.moveToField()->isEnabled());
+    QVERIFY(info.moveToField()->text().endsWith(u"Old Stuff"_s));
     snap(&info, u"info-settings"_s);
 
     // The preview lists what the next check would move, and moves nothing.
@@ -335,6 +337,67 @@ void TestEditor::contextMenuActsOnTheClickedRow()
         snap(menu, u"context-menu"_s);
         menu->hide();
     }
+}
+
+void TestEditor::typedMoveToFolder()
+{
+    const QString old = m_home->makeFolder(u"Old"_s);
+    const QString notes = m_home->filePath(u"notes.txt"_s);
+    QVERIFY(!TestFiles::makeFile(notes).isEmpty());
+    const std::shared_ptr<Folder> folder = movingFolder(*m_home, u"Downloads"_s, old);
+    m_folders->setFolderList({folder});
+    m_editor->folders().setSelectionIndex(0);
+    click(CommandTag::FolderInfo);
+    FolderInfoWindow &info = m_editor->infoWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&info));
+    QLineEdit *field = info.moveToField();
+    QCOMPARE(field->text(), u"~/Old"_s);
+    QCOMPARE(info.chooseButton()->text(), u"Select Folder"_s);
+    const auto stored = [&folder] { return Values::toString(folder->data().value(TheMoveToFolderKey)); };
+    const auto type = [field](const QString &text) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+
+    // A folder that is not there yet, made on "Create": one level, and the text stays as typed.
+    m_alerts.answerNext({0, true});
+    type(u"~/Sorted"_s);
+    QCOMPARE(m_alerts.shown().size(), 1);
+    QCOMPARE(m_alerts.shown().at(0).message, u"The folder Sorted does not exist."_s);
+    QCOMPARE(m_alerts.shown().at(0).attachedTo.data(), &info);
+    QVERIFY(QFileInfo(m_home->filePath(u"Sorted"_s)).isDir());
+    QCOMPARE(field->text(), u"~/Sorted"_s);
+    QCOMPARE(stored(), u"~/Sorted"_s);
+    QCOMPARE(m_window->foldersPage()->movedToText(), u"Moved To Sorted"_s);
+
+    // A file: the user is told, and the text is still what is stored.
+    type(notes);
+    QCOMPARE(m_alerts.shown().size(), 2);
+    QCOMPARE(m_alerts.shown().at(1).message, u"notes.txt is not a folder - it is a file."_s);
+    QCOMPARE(field->text(), notes);
+    QCOMPARE(stored(), notes);
+
+    // A refresh of the folder while a path is being typed leaves the typing alone.
+    field->setFocus();
+    QTest::keyClicks(field, u"/more"_s);
+    m_editor->folders().refreshCurrentFolder();
+    QCOMPARE(field->text(), notes + u"/more"_s);
+    QCOMPARE(stored(), notes);
+    field->setText(notes);
+
+    // Leaving the field without a change asks nothing again.
+    info.chooseButton()->setFocus();
+    QVERIFY(!field->hasFocus());
+    QCOMPARE(m_alerts.shown().size(), 2);
+
+    // "Select Folder" chooses instead, as before: stored whole, shown with "~".
+    m_chooser.answers.append(old);
+    QTest::mouseClick(info.chooseButton(), Qt::LeftButton);
+    QCOMPARE(stored(), old);
+    QCOMPARE(field->text(), u"~/Old"_s);
+    QCOMPARE(m_alerts.shown().size(), 2);
 }
 
 QTEST_MAIN(TestEditor)

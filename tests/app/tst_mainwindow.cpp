@@ -12,6 +12,7 @@
 #include "MainWindow.h"
 #include "MainWindowMenus.h"
 #include "MyTV.h"
+#include "NumberField.h"
 #include "OptionsPage.h"
 #include "SchedulePage.h"
 #include "Settings.h"
@@ -31,7 +32,6 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSplitter>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -54,6 +54,9 @@ private slots:
     void scheduleFieldsEnabled_data();
     void scheduleFieldsEnabled();
     void phaseFieldsStoreText();
+    void rejectedNumberKeepsLastValue_data();
+    void rejectedNumberKeepsLastValue();
+    void numberFieldSteps();
     void options();
     void folderDescription();
     void emptyListNote();
@@ -223,6 +226,95 @@ void TestMainWindow::phaseFieldsStoreText()
     emit page->customField()->editingFinished();
     QCOMPARE(m_settings->stringForKey(CustomCron), u"30 8 * * 1-5"_s);
     QCOMPARE(seen, QStringList{u"300 30 8 * * 1-5"_s});
+}
+
+void TestMainWindow::rejectedNumberKeepsLastValue_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QString>("typed");
+    // Editing ends with Return, or with the focus leaving the field.
+    QTest::addColumn<bool>("byReturn");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("message");
+
+    const QString minutes = u"For minutes, enter a single number in the range from 0 to 59."_s;
+    QTest::newRow("minute 75, Return") << 301 << u"75"_s << true << u"23"_s << minutes;
+    QTest::newRow("minute 75, leaving") << 301 << u"75"_s << false << u"23"_s << minutes;
+    QTest::newRow("minute 1e3") << 301 << u"1e3"_s << true << u"23"_s << minutes;
+    QTest::newRow("minute emptied") << 301 << QString() << false << u"23"_s << minutes;
+    QTest::newRow("hour 24") << 302 << u"24"_s << true << u"17"_s
+                             << u"For hours, enter a single number in the range from 0 to 23."_s;
+    QTest::newRow("day 0, leaving") << 303 << u"0"_s << false << u"3"_s
+                                    << u"For days, enter a single number in the range from 1 to 31."_s;
+    QTest::newRow("minute 7 with blanks") << 301 << u" 7 "_s << true << u"7"_s << QString();
+    QTest::newRow("day 31, leaving") << 303 << u"31"_s << false << u"31"_s << QString();
+}
+
+void TestMainWindow::rejectedNumberKeepsLastValue()
+{
+    QFETCH(int, tag);
+    QFETCH(QString, typed);
+    QFETCH(bool, byReturn);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+
+    // Every other day: the minute, hour and day fields are all in use.
+    m_settings->setInteger(ClientInterval, 11);
+    m_settings->setString(RunMinute, u"23"_s);
+    m_settings->setString(RunHour, u"17"_s);
+    m_settings->setString(RunDay, u"3"_s);
+    makeWindow();
+    m_window->tabView()->setCurrentIndex(MainWindow::ScheduleTab);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    SchedulePage *page = m_window->schedulePage();
+    const QHash<int, QString> keys{{301, RunMinute}, {302, RunHour}, {303, RunDay}};
+    NumberField *field = tag == 301 ? page->minuteField() : tag == 302 ? page->hourField() : page->dayField();
+    QCOMPARE(field->tag(), tag);
+
+    // The panel takes the focus as a real one does; the text is still explained once.
+    QStringList panels;
+    page->setNumberPanel([&](const QString &title, const QString &text, const QString &button) {
+        panels.append(title + u'|' + text + u'|' + button);
+        page->scheduleMenu()->setFocus();
+    });
+    field->setFocus();
+    field->selectAll();
+    if (typed.isEmpty())
+        QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, typed);
+    if (byReturn)
+        QTest::keyClick(field, Qt::Key_Return);
+    else
+        page->scheduleMenu()->setFocus();
+
+    const QStringList expected = message.isEmpty()
+                                     ? QStringList()
+                                     : QStringList{u"Please enter a valid number.|"_s + message + u"|OK"_s};
+    QCOMPARE(panels, expected);
+    QCOMPARE(m_settings->stringForKey(keys.value(tag)), stored);
+    QCOMPARE(field->text(), stored);
+    QCOMPARE(field->value(), stored.toInt());
+}
+
+void TestMainWindow::numberFieldSteps()
+{
+    m_settings->setInteger(ClientInterval, 11);
+    m_settings->setString(RunMinute, u"58"_s);
+    makeWindow();
+    NumberField *minute = m_window->schedulePage()->minuteField();
+    QTest::keyClick(minute, Qt::Key_Up);
+    QCOMPARE(m_settings->stringForKey(RunMinute), u"59"_s);
+    // Not past the end of the range.
+    QTest::keyClick(minute, Qt::Key_Up);
+    QCOMPARE(minute->text(), u"59"_s);
+    QCOMPARE(m_settings->stringForKey(RunMinute), u"59"_s);
+    QTest::keyClick(minute, Qt::Key_Down);
+    QCOMPARE(m_settings->stringForKey(RunMinute), u"58"_s);
+    m_settings->setString(RunMinute, u"0"_s);
+    QTest::keyClick(minute, Qt::Key_Down);
+    QCOMPARE(minute->text(), u"0"_s);
+    QCOMPARE(m_settings->stringForKey(RunMinute), u"0"_s);
 }
 
 void TestMainWindow::options()

@@ -28,7 +28,7 @@ FolderEditor::FolderEditor(MainWindow &window, const Duck::Services &services, Q
 
     m_sheet = new RuleSheet(&window);
     m_rules->setSheet(m_sheet);
-    m_info = new FolderInfoWindow(*m_folders, services.workspace, &window);
+    m_info = new FolderInfoWindow(*m_folders, services.workspace, services.bert, &window);
     m_contextMenu = buildContextMenu();
 
     connect(page, &FoldersPage::buttonCommand, this, &FolderEditor::command);

@@ -1,7 +1,7 @@
 #include "FolderInfoWindow.h"
 
-#include "Butt.h"
 #include "Duck.h"
+#include "FieldChecks.h"
 #include "FindingsPane.h"
 #include "Folder.h"
 #include "Keys.h"
@@ -16,14 +16,17 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-FolderInfoWindow::FolderInfoWindow(Duck &folders, Workspace *workspace, QWidget *parent)
+FolderInfoWindow::FolderInfoWindow(Duck &folders, Workspace *workspace, Bert *bert, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_folders(folders)
+    , m_bert(bert)
     , m_title(new QLabel(this))
     , m_path(new QLabel(this))
     , m_info(new QLabel(this))
@@ -94,13 +97,17 @@ QWidget *FolderInfoWindow::buildSettings()
     m_action->addItem(tr("Delete them immediately"), 1);
     m_action->addItem(tr("Move them into a folder"), 2);
 
-    m_moveTo = new Butt(QString(), m_settings);
+    m_moveTo = new QLineEdit(m_settings);
     m_moveTo->setObjectName(QStringLiteral("move"));
-    m_choose = new QPushButton(tr("Choose..."), m_settings);
+    m_moveTo->setProperty("tag", FieldChecks::FolderPathTag);
+    m_moveTo->setPlaceholderText(tr("Type a folder's path or select one"));
+    m_moveTo->setToolTip(tr("A path starting with \"~/\" is in your home folder."));
+    m_choose = new QPushButton(tr("Select Folder"), m_settings);
     m_choose->setObjectName(QStringLiteral("chooseMoveTo"));
+    m_choose->setProperty("tag", int(CommandTag::MoveToFolder));
     auto *moveRow = new QHBoxLayout;
     moveRow->setContentsMargins(0, 0, 0, 0);
-    moveRow->addWidget(m_moveTo, 1, Qt::AlignLeft);
+    moveRow->addWidget(m_moveTo, 1);
     moveRow->addWidget(m_choose);
 
     m_dated = new QCheckBox(tr("Put them into a folder named by the date of the check"), m_settings);
@@ -142,9 +149,8 @@ QWidget *FolderInfoWindow::buildSettings()
         // Cancelling the destination chooser keeps the action as it was.
         refresh();
     });
-    const auto chooseDestination = [this] { m_folders.btnx(CommandTag::MoveToFolder); };
-    connect(m_choose, &QPushButton::clicked, this, chooseDestination);
-    connect(m_moveTo, &QPushButton::clicked, this, chooseDestination);
+    connect(m_choose, &QPushButton::clicked, this, [this] { m_folders.btnx(CommandTag::MoveToFolder); });
+    connect(m_moveTo, &QLineEdit::editingFinished, this, &FolderInfoWindow::moveToEdited);
     const auto bindCheck = [this](QCheckBox *box, const QString &key) {
         connect(box, &QCheckBox::toggled, this, [this, key](bool on) {
             if (!m_filling)
@@ -159,6 +165,23 @@ QWidget *FolderInfoWindow::buildSettings()
             m_folders.setFolderValue(TheSlowMotionKey, PlistValue::real(seconds));
     });
     return m_settings;
+}
+
+void FolderInfoWindow::moveToEdited()
+{
+    // Only what the user changed is checked: the focus passing through leaves it alone, and so
+    // does the focus going to the check's own questions.
+    if (m_filling || m_checkingMoveTo || !m_moveTo->isModified())
+        return;
+    m_moveTo->setModified(false);
+    const QString typed = m_moveTo->text();
+    // The destination is what was typed, whatever the check finds.
+    m_folders.setFolderValue(TheMoveToFolderKey, PlistValue::string(typed));
+    m_checkingMoveTo = true;
+    const QPointer<FolderInfoWindow> self(this);
+    FieldChecks::checkFolderPath(typed, Paths::home(), m_bert, this);
+    if (self)
+        m_checkingMoveTo = false;
 }
 
 void FolderInfoWindow::showTab(Tab tab)
@@ -191,6 +214,8 @@ void FolderInfoWindow::folderSelectionChanged()
     const std::shared_ptr<Folder> folder = m_folders.currentFolder();
     if (folder != m_shown) {
         m_shown = folder;
+        // A path half typed for the folder shown before is not this folder's.
+        m_moveTo->setModified(false);
         m_findings->setFolder(folder);
         m_preview->setFolder(folder);
     }
@@ -212,7 +237,7 @@ void FolderInfoWindow::refresh()
         m_title->setText(tr("No folder is selected"));
         m_path->clear();
         m_info->setText(tr("Select a folder in Tidewick's folder list to see and change its settings here."));
-        m_moveTo->setText(QString());
+        m_moveTo->clear();
         m_filling = false;
         return;
     }
@@ -229,8 +254,10 @@ void FolderInfoWindow::refresh()
     m_action->setCurrentIndex(actionIndex);
     const bool moves = action == 2;
     const QString destination = Values::toString(data.value(TheMoveToFolderKey));
-    m_moveTo->setText(destination.isEmpty() ? tr("Choose a folder...") : Paths::abbreviated(destination));
-    m_moveTo->setToolTip(destination.isEmpty() ? tr("No folder is chosen yet.") : destination);
+    // The path as the user typed it stays, also while it is being typed; a chosen one shows with
+    // "~" for the home folder.
+    if (!m_moveTo->isModified() && m_moveTo->text() != destination)
+        m_moveTo->setText(Paths::abbreviated(destination));
     m_moveTo->setEnabled(moves);
     m_choose->setEnabled(moves);
     m_dated->setEnabled(moves);

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class Butt;
+class Bert;
 class Duck;
 class FindingsPane;
 class Folder;
@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class Workspace;
@@ -29,8 +30,9 @@ class FolderInfoWindow : public QWidget
 public:
     enum Tab { SettingsTab = 0, LastCheckTab = 1, PreviewTab = 2 };
 
-    // The controller must outlive the window; the workspace may be null.
-    FolderInfoWindow(Duck &folders, Workspace *workspace, QWidget *parent = nullptr);
+    // The controller and bert must outlive the window; the workspace and bert may be null (then a
+    // typed "Moved To" folder is taken without questions).
+    FolderInfoWindow(Duck &folders, Workspace *workspace, Bert *bert, QWidget *parent = nullptr);
 
     // Brings the window to the front on the tab.
     void showTab(Tab tab);
@@ -43,7 +45,8 @@ public:
     QLabel *description() const { return m_info; }
     QComboBox *testAllBox() const { return m_testAll; }
     QComboBox *actionBox() const { return m_action; }
-    Butt *moveToButton() const { return m_moveTo; }
+    // The "Moved To" folder as a typed path, and the button that chooses it instead.
+    QLineEdit *moveToField() const { return m_moveTo; }
     QPushButton *chooseButton() const { return m_choose; }
     QCheckBox *confirmBox() const { return m_confirm; }
     QCheckBox *deepBox() const { return m_deep; }
@@ -59,11 +62,15 @@ public slots:
 private:
     QWidget *buildSettings();
     void folderSelectionChanged();
+    void moveToEdited();
 
     Duck &m_folders;
+    Bert *m_bert;
     std::shared_ptr<Folder> m_shown;
     bool m_filling = false;
     bool m_placed = false;
+    // While the typed "Moved To" folder is being checked (its questions take the focus away).
+    bool m_checkingMoveTo = false;
     QLabel *m_title;
     QLabel *m_path;
     QLabel *m_info;
@@ -71,7 +78,7 @@ private:
     QWidget *m_settings = nullptr;
     QComboBox *m_testAll = nullptr;
     QComboBox *m_action = nullptr;
-    Butt *m_moveTo = nullptr;
+    QLineEdit *m_moveTo = nullptr;
     QPushButton *m_choose = nullptr;
     QCheckBox *m_dated = nullptr;
     QCheckBox *m_confirm = nullptr;

@@ -1,5 +1,6 @@
 #include "PageBinder.h"
 
+#include "NumberField.h"
 #include "Settings.h"
 #include "ValueTransformerRegistry.h"
 
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalBlocker>
-#include <QSpinBox>
 
 PageBinder::PageBinder(Settings &settings, const ValueTransformerRegistry &transformers, QObject *parent)
     : QObject(parent)
@@ -86,16 +86,16 @@ void PageBinder::bindText(QLineEdit *field, const QString &key)
     });
 }
 
-void PageBinder::bindNumberText(QSpinBox *box, const QString &key)
+void PageBinder::bindNumberText(NumberField *field, const QString &key)
 {
-    const QPointer<QSpinBox> guarded(box);
+    const QPointer<NumberField> guarded(field);
     follow({key}, [this, guarded, key] {
         if (!guarded)
             return;
         const QSignalBlocker blocker(guarded);
         guarded->setValue(int(m_settings.integerForKey(key)));
     });
-    connect(box, &QSpinBox::valueChanged, this, [this, key](int value) {
+    connect(field, &NumberField::valueChanged, this, [this, key](int value) {
         const QString text = QString::number(value);
         if (m_settings.stringForKey(key) != text)
             m_settings.setString(key, text);

@@ -13,8 +13,8 @@ class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QSpinBox;
 class QWidget;
+class NumberField;
 class Settings;
 class ValueTransformerRegistry;
 
@@ -39,7 +39,8 @@ public:
     // A text field, stored when editing ends.
     void bindText(QLineEdit *field, const QString &key);
     // A number field whose setting is kept as a decimal string ("23"), the way it is registered.
-    void bindNumberText(QSpinBox *box, const QString &key);
+    // Only a number the field accepted is stored.
+    void bindNumberText(NumberField *field, const QString &key);
 
     // The widget is enabled while the condition holds; checked again whenever one of the keys
     // changes.

@@ -14,19 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
-
-QSpinBox *phaseField(int minimum, int maximum, int tag, QWidget *parent)
-{
-    auto *field = new QSpinBox(parent);
-    field->setRange(minimum, maximum);
-    field->setProperty("tag", tag);
-    field->setAlignment(Qt::AlignRight);
-    return field;
-}
 
 QLabel *noteLabel(const QString &text, QWidget *parent)
 {
@@ -49,9 +39,9 @@ SchedulePage::SchedulePage(PageBinder &binder, QWidget *parent)
     , m_schedule(new QComboBox(this))
     , m_standard(new QRadioButton(tr("On a standard schedule:"), this))
     , m_own(new QRadioButton(tr("On my own cron schedule:"), this))
-    , m_minute(phaseField(0, 59, MinuteTag, this))
-    , m_hour(phaseField(0, 23, HourTag, this))
-    , m_day(phaseField(1, 31, DayTag, this))
+    , m_minute(new NumberField(MinuteTag, 0, 59, this))
+    , m_hour(new NumberField(HourTag, 0, 23, this))
+    , m_day(new NumberField(DayTag, 1, 31, this))
     , m_custom(new QLineEdit(this))
     , m_preview(noteLabel({}, this))
 {
@@ -157,4 +147,10 @@ SchedulePage::SchedulePage(PageBinder &binder, QWidget *parent)
         const QVariant line = binder.transformed(VConnexNibName, interval);
         return line.isValid() ? tr("The crontab line starts with %1").arg(line.toString()) : QString();
     });
+}
+
+void SchedulePage::setNumberPanel(const NumberField::Panel &panel)
+{
+    for (NumberField *field : {m_minute, m_hour, m_day})
+        field->setPanel(panel);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CommandTag.h"
+#include "FieldChecks.h"
+#include "NumberField.h"
 
 #include <QWidget>
 
@@ -9,7 +11,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QSpinBox;
 
 // The second tab of the main window: when cron starts the checking client after Tidewick quits.
 // Either one of the standard schedules ("ClientInterval", named by the "Chess" transformer) with
@@ -21,21 +22,24 @@ class SchedulePage : public QWidget
 
 public:
     // Tags of the fields whose input the settings checks explain.
-    static constexpr int CustomCronTag = 300;
-    static constexpr int MinuteTag = 301;
-    static constexpr int HourTag = 302;
-    static constexpr int DayTag = 303;
+    static constexpr int CustomCronTag = FieldChecks::CustomCronTag;
+    static constexpr int MinuteTag = FieldChecks::MinuteTag;
+    static constexpr int HourTag = FieldChecks::HourTag;
+    static constexpr int DayTag = FieldChecks::DayTag;
 
     SchedulePage(PageBinder &binder, QWidget *parent = nullptr);
 
     QComboBox *scheduleMenu() const { return m_schedule; }
     QRadioButton *standardButton() const { return m_standard; }
     QRadioButton *ownButton() const { return m_own; }
-    QSpinBox *minuteField() const { return m_minute; }
-    QSpinBox *hourField() const { return m_hour; }
-    QSpinBox *dayField() const { return m_day; }
+    NumberField *minuteField() const { return m_minute; }
+    NumberField *hourField() const { return m_hour; }
+    NumberField *dayField() const { return m_day; }
     QLineEdit *customField() const { return m_custom; }
     QLabel *preview() const { return m_preview; }
+
+    // Where the number fields explain a rejected number (their own message box by default).
+    void setNumberPanel(const NumberField::Panel &panel);
 
 signals:
     // The user finished typing into the field with the tag (after the setting took the text).
@@ -47,9 +51,9 @@ private:
     QComboBox *m_schedule;
     QRadioButton *m_standard;
     QRadioButton *m_own;
-    QSpinBox *m_minute;
-    QSpinBox *m_hour;
-    QSpinBox *m_day;
+    NumberField *m_minute;
+    NumberField *m_hour;
+    NumberField *m_day;
     QLineEdit *m_custom;
     QLabel *m_preview;
 };
