@@ -1,4 +1,5 @@
 #include "AlertPanel.h"
+#include "AppUpdates.h"
 #include "Bert.h"
 #include "BundleLayout.h"
 #include "Candle.h"
@@ -19,17 +20,14 @@
 #include "OptionsPage.h"
 #include "Paths.h"
 #include "QuitSheetDialog.h"
-#include "Regie.h"
 #include "Reservoir.h"
 #include "RestoreDialog.h"
 #include "SchedulePage.h"
 #include "Settings.h"
 #include "SettingsController.h"
-#include "SettingsKeys.h"
 #include "SignalHandler.h"
 #include "SingleInstance.h"
 #include "StandardDescriptors.h"
-#include "UpdateWindow.h"
 #include "ValueTransformerRegistry.h"
 
 #include <QAction>
@@ -205,19 +203,8 @@ int main(int argc, char *argv[])
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::activate);
 
     // The update check: quiet at launch when the settings ask for it, loud from the Help menu.
-    UpdateWindow updateWindow(defaults, &window);
-    Regie::Services updating;
-    updating.homePage = QUrl(services.info.homePage);
-    updating.updateAddress = QUrl(defaults.stringForKey(SettingsKeys::UpdateURL));
-    updating.ownVersion = services.info.shortVersion;
-    updating.view = &updateWindow;
-    updating.openUrl = [&launcher](const QUrl &url) { return launcher.openUrl(url); };
-    Regie regie(updating);
-    QObject::connect(&kong, &Kong::quietUpdateCheckRequested, &regie, [&regie] { regie.chku(false); });
-    QObject::connect(window.menus()->checkForUpdateAction(), &QAction::triggered, &regie,
-                     [&regie] { regie.chku(true); });
-    window.menus()->checkForUpdateAction()->setEnabled(true);
-    QObject::connect(&updateWindow, &UpdateWindow::downloadRequested, &regie, &Regie::dwnl);
+    AppUpdates updates(defaults, services.info, launcher, &window);
+    updates.attach(kong, window.menus()->checkForUpdateAction());
     // --- Check Now and Restore Last Check: the client that shows its progress, started on the
     // saved list, and putting back what the last check removed. A check still running when the
     // program ends is stopped after the item at hand (checkNow goes before the window and Kong).

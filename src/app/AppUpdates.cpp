@@ -1,0 +1,36 @@
+#include "AppUpdates.h"
+
+#include "Kong.h"
+#include "Launcher.h"
+#include "Settings.h"
+#include "SettingsKeys.h"
+
+#include <QAction>
+
+AppUpdates::AppUpdates(Settings &settings, const BundleInfo &info, Launcher &launcher, QWidget *mainWindow)
+    : m_window(settings, mainWindow)
+    , m_regie(services(settings, info, launcher, &m_window))
+{
+    connect(&m_window, &UpdateWindow::downloadRequested, &m_regie, &Regie::dwnl);
+}
+
+Regie::Services AppUpdates::services(Settings &settings, const BundleInfo &info, Launcher &launcher,
+                                     UpdateView *view)
+{
+    Regie::Services services;
+    services.homePage = QUrl(info.homePage);
+    services.updateAddress = QUrl(settings.stringForKey(SettingsKeys::UpdateURL));
+    services.ownVersion = info.shortVersion;
+    services.view = view;
+    services.openUrl = [&launcher](const QUrl &url) { return launcher.openUrl(url); };
+    return services;
+}
+
+void AppUpdates::attach(Kong &kong, QAction *checkForUpdate)
+{
+    connect(&kong, &Kong::quietUpdateCheckRequested, &m_regie, [this] { m_regie.chku(false); });
+    if (checkForUpdate) {
+        connect(checkForUpdate, &QAction::triggered, &m_regie, [this] { m_regie.chku(true); });
+        checkForUpdate->setEnabled(true);
+    }
+}
