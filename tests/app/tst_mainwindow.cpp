@@ -479,8 +479,31 @@ void TestMainWindow::screenshots()
           u"Your changes will be lost if you revert to the saved folder list."_s, u"Revert"_s, u"Cancel"_s,
           false, 0, m_window.get(), QString()}},
     };
+    const QString selectFolder =
+        u"You must specify an existing folder. Use may use the \"Select Folder\" button to "
+        u"navigate to a folder"_s;
+    const QList<std::pair<QString, AlertRequest>> fieldAlerts{
+        {u"alert-cron-words"_s,
+         {u"The cron specification must have five words."_s,
+          u"Your current setting uses 4 words. You need five items, separated by spaces, to specify: "
+          u"minutes, hours, "
+          u"days, months, and day of the week, respectively."_s,
+          std::nullopt, std::nullopt, false, 507, m_window.get(), QString()}},
+        {u"alert-not-a-folder"_s,
+         {u"notes.txt is not a folder - it is a file."_s, selectFolder + u"."_s, std::nullopt, std::nullopt,
+          false, 0, m_window.get(), QString()}},
+        {u"alert-missing-folder"_s,
+         {u"The folder Archive does not exist."_s, selectFolder + u", or you can create a new folder now."_s,
+          u"Cancel"_s, u"Create"_s, true, 0, m_window.get(), QString()}},
+        {u"alert-cannot-create"_s,
+         {u"Unable to create folder Archive"_s,
+          u"You may not have the required access rights to create a folder here. Please investigate in your "
+          u"file "
+          u"manager."_s,
+          std::nullopt, std::nullopt, false, 0, m_window.get(), QString()}},
+    };
     AlertPanel panel;
-    for (const auto &[name, request] : alerts) {
+    for (const auto &[name, request] : alerts + fieldAlerts) {
         QTimer::singleShot(0, this, [&, name = name] { screen(name); });
         panel.present(request);
     }
