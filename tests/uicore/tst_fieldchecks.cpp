@@ -164,7 +164,8 @@ void TestFieldChecks::folderPaths_data()
     // The scripted answers: 0 is "Create", 1 the button titled Cancel.
     QTest::addColumn<QList<int>>("answers");
     QTest::addColumn<int>("outcome");
-    // The alerts shown, as "V2:name" (not a folder), "V3:name" (missing), "V4:name" (not made).
+    // The alerts shown, as "notAFolder:name" (not a folder), "missing:name" (missing), "notMade:name" (not
+    // made).
     QTest::addColumn<QStringList>("alerts");
     // A folder the check made, relative to the home folder; empty when it made none.
     QTest::addColumn<QString>("made");
@@ -186,29 +187,30 @@ void TestFieldChecks::folderPaths_data()
         << u"Archive"_s << archive << none << QList<int>() << int(Outcome::Folder) << none << QString();
     QTest::newRow("~ without a slash is a name")
         << u"~Archive"_s << archive << none << QList<int>{1} << int(Outcome::LeftMissing)
-        << QStringList{u"V3:~Archive"_s} << QString();
+        << QStringList{u"missing:~Archive"_s} << QString();
     QTest::newRow("file") << u"$HOME/notes.txt"_s << none << notes << QList<int>() << int(Outcome::NotAFolder)
-                          << QStringList{u"V2:notes.txt"_s} << QString();
+                          << QStringList{u"notAFolder:notes.txt"_s} << QString();
     QTest::newRow("missing, Create") << u"$HOME/Archive/2024"_s << archive << none << QList<int>{0}
-                                     << int(Outcome::Created) << QStringList{u"V3:2024"_s}
+                                     << int(Outcome::Created) << QStringList{u"missing:2024"_s}
                                      << u"Archive/2024"_s;
     QTest::newRow("missing, Cancel") << u"$HOME/Archive/2024"_s << archive << none << QList<int>{1}
-                                     << int(Outcome::LeftMissing) << QStringList{u"V3:2024"_s} << QString();
+                                     << int(Outcome::LeftMissing) << QStringList{u"missing:2024"_s}
+                                     << QString();
     QTest::newRow("two missing levels are not made")
         << u"$HOME/Old/2024"_s << none << none << QList<int>{0} << int(Outcome::NotCreated)
-        << QStringList{u"V3:2024"_s, u"V4:2024"_s} << QString();
+        << QStringList{u"missing:2024"_s, u"notMade:2024"_s} << QString();
     QTest::newRow("a file where the parent should be")
         << u"$HOME/notes.txt/sub"_s << none << notes << QList<int>{0} << int(Outcome::NotCreated)
-        << QStringList{u"V3:sub"_s, u"V4:sub"_s} << QString();
+        << QStringList{u"missing:sub"_s, u"notMade:sub"_s} << QString();
     QTest::newRow("blanks only are a name, Cancel")
-        << u"   "_s << none << none << QList<int>{1} << int(Outcome::LeftMissing) << QStringList{u"V3:   "_s}
-        << QString();
+        << u"   "_s << none << none << QList<int>{1} << int(Outcome::LeftMissing)
+        << QStringList{u"missing:   "_s} << QString();
     QTest::newRow("blanks only are a name, Create")
-        << u"   "_s << none << none << QList<int>{0} << int(Outcome::Created) << QStringList{u"V3:   "_s}
+        << u"   "_s << none << none << QList<int>{0} << int(Outcome::Created) << QStringList{u"missing:   "_s}
         << u"   "_s;
     QTest::newRow("blanks, quotes and accents, Create")
         << u"~/Bilder \"alt\" d'été"_s << none << none << QList<int>{0} << int(Outcome::Created)
-        << QStringList{u"V3:Bilder \"alt\" d'été"_s} << u"Bilder \"alt\" d'été"_s;
+        << QStringList{u"missing:Bilder \"alt\" d'été"_s} << u"Bilder \"alt\" d'été"_s;
     QTest::newRow("existing folder with quotes and accents")
         << u"$HOME/Åsa's \"Fotos\""_s << QStringList{u"Åsa's \"Fotos\""_s} << none << QList<int>()
         << int(Outcome::Folder) << none << QString();
@@ -243,7 +245,7 @@ void TestFieldChecks::folderPaths()
         const QString name = missing   ? alert.message.mid(11).chopped(16)
                              : notMade ? alert.message.mid(24)
                                        : alert.message.chopped(u" is not a folder - it is a file."_s.size());
-        const QString id = missing ? u"V3"_s : notMade ? u"V4"_s : u"V2"_s;
+        const QString id = missing ? u"missing"_s : notMade ? u"notMade"_s : u"notAFolder"_s;
         shown.append(id + u':' + name);
         QCOMPARE(alert.info, missing ? MissingInfo : notMade ? NotCreatedInfo : NotAFolderInfo);
         if (missing) {
