@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <cstdint>
+
 // The XML property list format (the "plist" document type, version 1.0).
 namespace XmlPlist {
 
@@ -17,7 +19,11 @@ Result<PlistValue> read(const QByteArray &bytes);
 // Foundation lays it out (base64 lines as wide as Foundation makes them). UIDs, which have no
 // XML element, are written as Foundation does: a dictionary with the key "CF$UID". Reals are
 // written in the shortest form that reads back to the same double; dates in whole seconds.
-// Fails for a null value and for text with control characters, which XML cannot hold.
+// Fails for a null value and for text with control characters, which XML cannot hold, and
+// for values whose XML form would be larger than MaxSize (binary files may share one container
+// between many places; XML writes it out at each).
 Result<QByteArray> write(const PlistValue &value);
+
+inline constexpr std::uint64_t MaxSize = std::uint64_t(256) << 20;
 
 } // namespace XmlPlist
