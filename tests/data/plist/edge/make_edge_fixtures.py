@@ -184,6 +184,14 @@ def fixtures():
         objects.append({"NS.objects": [plistlib.UID(i + 1)], "$class": plistlib.UID(chain + 2)})
     objects += ["end of the chain", class_object("NSArray")]
     f["archive-deep-chain.bplist"] = archive(objects, 1)
+    # An archived object that is itself the doubling above (plistlib writes a list met again as
+    # a reference to the one object).
+    doubling = "leaf"
+    for _ in range(levels):
+        doubling = [doubling, doubling]
+    f["archive-holding-shared-doubling.bplist"] = archive(
+        ["$null", {"NS.objects": [plistlib.UID(2)], "$class": plistlib.UID(3)}, doubling,
+         class_object("NSArray")], 1)
     return f
 
 
