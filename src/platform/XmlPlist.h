@@ -12,7 +12,9 @@ namespace XmlPlist {
 
 // Reads an XML property list. Malformed input answers an error naming the line and what is wrong.
 // Integers may be decimal or "0x" hexadecimal, up to UINT64_MAX; reals may be "nan" and "inf";
-// a "CF$UID" dictionary stays a dictionary. Containers nest at most BinaryPlist::MaxDepth deep.
+// a "CF$UID" dictionary stays a dictionary; a date may leave out its smaller units from the end
+// ("2004-10-26T10:33Z", "2004Z"), which then read as the start of the period. Text holding half
+// of a UTF-16 surrogate pair is refused. Containers nest at most BinaryPlist::MaxDepth deep.
 Result<PlistValue> read(const QByteArray &bytes);
 
 // Writes value as an XML property list with the usual header and tab indentation, as

@@ -44,6 +44,7 @@ QString usage()
                           "  tidewick-db dump [--raw] FILE\n"
                           "      Print a property list or keyed archive in readable form, with types.\n"
                           "      --raw prints a keyed archive as the property list it is stored as.\n"
+                          "      A container or object met a second time is referred to, not repeated.\n"
                           "  tidewick-db convert --xml|--binary [--force] IN OUT\n"
                           "      Convert a property list to XML or binary. OUT is not replaced when it\n"
                           "      exists, unless --force is given.\n"
