@@ -26,14 +26,15 @@ bool hasHeader(const QByteArray &bytes);
 
 // Reads a whole binary property list. Malformed input of any kind (truncation, a bad trailer,
 // offsets or references out of range, reference cycles, counts larger than the file, nesting
-// deeper than MaxDepth) answers an error that says what is wrong; it never crashes, hangs or
+// deeper than MaxDepth, ASCII text with bytes that are not UTF-8 either, UTF-16 text with half of
+// a surrogate pair) answers an error that says what is wrong; it never crashes, hangs or
 // allocates more than a small multiple of the input's size.
 Result<PlistValue> read(const QByteArray &bytes);
 
 // Writes value as a binary property list. Text that is not plain ASCII is written as UTF-16,
 // as Foundation does. Containers shared by several places are written once. Fails for values
-// that have no binary form (a null value) and for containers nested deeper than MaxDepth (a
-// container made to hold itself among them).
+// that have no binary form (a null value, text with half of a surrogate pair) and for
+// containers nested deeper than MaxDepth (a container made to hold itself among them).
 Result<QByteArray> write(const PlistValue &value);
 
 // Containers may nest at most this deep; deeper input is refused.

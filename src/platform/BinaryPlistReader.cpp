@@ -2,7 +2,9 @@
 
 #include "BinaryPlist.h"
 #include "BinaryPlistFormat.h"
+#include "PlistText.h"
 
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <algorithm>
@@ -203,10 +205,27 @@ bool BinaryPlistReader::readString(std::uint64_t index, qsizetype pos, QString &
     if (utf16) {
         text = QString(n, Qt::Uninitialized);
         qFromBigEndian<quint16>(p, n, text.data());
+        const qsizetype lone = PlistText::unpairedSurrogate(text);
+        if (lone >= 0)
+            return fail(QStringLiteral("The property list is damaged: the text of object %1 holds half of a "
+                                       "UTF-16 surrogate pair (0x%2 at character %3).")
+                            .arg(index)
+                            .arg(text.at(lone).unicode(), 4, 16, QLatin1Char('0'))
+                            .arg(lone));
+    } else if (isAscii(m_data + pos, n)) {
+        text = QString::fromLatin1(p, n);
     } else {
-        // ASCII by definition; some writers put UTF-8 here, so decode that when a byte is not
-        // ASCII rather than showing mojibake.
-        text = isAscii(m_data + pos, n) ? QString::fromLatin1(p, n) : QString::fromUtf8(p, n);
+        // ASCII by definition; some writers put UTF-8 here, which is decoded as such. Bytes
+        // that are not UTF-8 either are damage: read as replacement characters they would
+        // change the text silently.
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        text = utf8.decode(QByteArrayView(p, n));
+        if (utf8.hasError())
+            return fail(
+                QStringLiteral("The property list is damaged: the ASCII text of object %1 holds bytes "
+                               "that are neither ASCII nor UTF-8.")
+                    .arg(index));
     }
     return true;
 }

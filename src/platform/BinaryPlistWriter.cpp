@@ -2,6 +2,7 @@
 
 #include "BinaryPlist.h"
 #include "BinaryPlistFormat.h"
+#include "PlistText.h"
 
 #include <QtEndian>
 
@@ -173,6 +174,9 @@ void BinaryPlistWriter::putString(const QString &text)
         m_pos += n;
         return;
     }
+    // Half a surrogate pair is no text; the reader refuses it, so it is not written either.
+    if (const qsizetype lone = PlistText::unpairedSurrogate(text); lone >= 0 && m_error.isEmpty())
+        m_error = PlistText::unpairedSurrogateError(text, lone);
     m_pos = start;
     putMarkerAndCount(MarkerUtf16, std::uint64_t(n));
     ensure(2 * n);
@@ -291,6 +295,9 @@ Result<QByteArray> BinaryPlistWriter::write(const PlistValue &value)
         offsets[i] = std::uint64_t(m_pos);
         putObject(m_objects[i]);
     }
+
+    if (!m_error.isEmpty())
+        return Error{m_error};
 
     const std::uint64_t offsetTable = std::uint64_t(m_pos);
     const int offsetSize = byteCount(offsetTable);

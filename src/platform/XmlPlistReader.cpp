@@ -1,6 +1,7 @@
 #include "XmlPlistReader.h"
 
 #include "BinaryPlist.h"
+#include "PlistText.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -76,28 +77,43 @@ bool parseReal(QStringView text, PlistValue &out)
     return true;
 }
 
-// "YYYY-MM-DDTHH:MM:SSZ", always UTC.
+// "YYYY-MM-DDTHH:MM:SSZ", always UTC. The format lets the smaller units be left out from the
+// end ("2004-10-26T10:33Z", "2004-10-26Z", "2004Z"); a missing unit is the start of the period.
 bool parseDate(QStringView text, PlistValue &out)
 {
     text = text.trimmed();
-    if (text.size() != 20 || text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' ||
-        text[16] != u':' || text[19] != u'Z')
+    if (text.isEmpty() || text.back() != u'Z')
         return false;
-    const auto number = [&](int from, int length, int &result) {
-        result = 0;
-        for (int i = from; i < from + length; ++i) {
+    text.chop(1);
+    // Each unit's position and the separator in front of it.
+    struct Unit
+    {
+        int from;
+        char16_t separator;
+    };
+    static constexpr Unit Units[] = {{0, 0}, {5, u'-'}, {8, u'-'}, {11, u'T'}, {14, u':'}, {17, u':'}};
+    int values[] = {0, 1, 1, 0, 0, 0};
+    int given = 0;
+    for (const Unit &unit : Units) {
+        if (text.size() == unit.from - (unit.separator ? 1 : 0))
+            break;
+        const int length = unit.from == 0 ? 4 : 2;
+        if (unit.separator && text[unit.from - 1] != unit.separator)
+            return false;
+        if (text.size() < unit.from + length)
+            return false;
+        int result = 0;
+        for (int i = unit.from; i < unit.from + length; ++i) {
             if (text[i] < u'0' || text[i] > u'9')
                 return false;
             result = result * 10 + (text[i].unicode() - u'0');
         }
-        return true;
-    };
-    int year, month, day, hour, minute, second;
-    if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day) || !number(11, 2, hour) ||
-        !number(14, 2, minute) || !number(17, 2, second))
+        values[given++] = result;
+    }
+    if (given == 0 || text.size() != (given == 1 ? 4 : Units[given - 1].from + 2))
         return false;
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second);
+    const QDate date(values[0], values[1], values[2]);
+    const QTime time(values[3], values[4], values[5]);
     if (!date.isValid() || !time.isValid())
         return false;
     const QDateTime dateTime(date, time, Qt::UTC);
@@ -179,6 +195,18 @@ bool XmlPlistReader::readText(QString &text)
 {
     text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
     return !m_xml.hasError() || failXml();
+}
+
+// A document in UTF-16 can hold half of a surrogate pair, which is no text; the binary format
+// refuses it too.
+bool XmlPlistReader::checkText(const QString &text)
+{
+    const qsizetype lone = PlistText::unpairedSurrogate(text);
+    return lone < 0 ||
+           fail(QStringLiteral("the text “%1” holds half of a UTF-16 surrogate pair (U+%2 at character %3).")
+                    .arg(text.left(40),
+                         QStringLiteral("%1").arg(text.at(lone).unicode(), 4, 16, QLatin1Char('0')),
+                         QString::number(lone)));
 }
 
 bool XmlPlistReader::readEmpty()
@@ -263,7 +291,7 @@ bool XmlPlistReader::readValue(int depth, PlistValue &out)
     if (!readText(text))
         return false;
     switch (kind) {
-    case String: out = PlistValue::string(text); return true;
+    case String: out = PlistValue::string(text); return checkText(text);
     case Integer:
         return parseInteger(text, out) ||
                fail(QStringLiteral("“%1” is not a valid integer.").arg(text.trimmed().left(40)));
@@ -271,8 +299,10 @@ bool XmlPlistReader::readValue(int depth, PlistValue &out)
         return parseReal(text, out) ||
                fail(QStringLiteral("“%1” is not a valid real.").arg(text.trimmed().left(40)));
     case Date:
-        return parseDate(text, out) || fail(QStringLiteral("“%1” is not a valid date (YYYY-MM-DDTHH:MM:SSZ).")
-                                                .arg(text.trimmed().left(40)));
+        return parseDate(text, out) ||
+               fail(
+                   QStringLiteral("“%1” is not a valid date (YYYY-MM-DDTHH:MM:SSZ, or shorter from the end).")
+                       .arg(text.trimmed().left(40)));
     case Data: return parseData(text, out) || fail(QStringLiteral("the <data> element is not valid base64."));
     }
     return false;
@@ -294,7 +324,7 @@ bool XmlPlistReader::readDictionary(int depth, PlistValue &out)
         if (m_xml.name() != u"key")
             return fail(QStringLiteral("expected <key> in a <dict>, found <%1>.").arg(m_xml.name()));
         QString key;
-        if (!readText(key))
+        if (!readText(key) || !checkText(key))
             return false;
         if (!nextChild(isEnd))
             return false;

@@ -22,6 +22,7 @@ private:
     bool nextChild(bool &isEnd);
     bool readValue(int depth, PlistValue &out);
     bool readText(QString &text);
+    bool checkText(const QString &text);
     bool readEmpty();
     bool readDictionary(int depth, PlistValue &out);
     bool readArray(int depth, PlistValue &out);

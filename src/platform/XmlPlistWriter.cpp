@@ -1,12 +1,16 @@
 #include "XmlPlistWriter.h"
 
 #include "BinaryPlist.h"
+#include "PlistText.h"
+#include "XmlPlist.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -18,8 +22,62 @@ QString formatReal(double value)
         return QStringLiteral("nan");
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
+    // QString::number drops the sign of -0.0; the XML form keeps it, as "-0".
+    if (value == 0 && std::signbit(value))
+        return QStringLiteral("-0");
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
+
+// At least how many bytes the XML form of value takes, stopping once past limit. A binary file
+// may refer to one container from many places; XML spells out every reference, so a small file
+// can stand for an XML form larger than any memory. Shared containers are counted once each
+// (remembered by address), which keeps this linear in the value as it is held.
+class XmlSize
+{
+public:
+    explicit XmlSize(std::uint64_t limit)
+        : m_limit(limit)
+    { }
+
+    std::uint64_t of(const PlistValue &value, int depth = 0)
+    {
+        // The smallest element, "<true/>", and its line break; text comes on top of it.
+        constexpr std::uint64_t Element = 8;
+        switch (value.type()) {
+        case PlistValue::Type::String: return Element + std::uint64_t(value.toString().size());
+        case PlistValue::Type::Data: return Element + std::uint64_t(value.toData().size()) / 3 * 4;
+        case PlistValue::Type::Array:
+        case PlistValue::Type::Dictionary: break;
+        default: return Element;
+        }
+        // Deeper nesting is refused by the writer itself.
+        if (depth > MaxDepth)
+            return Element;
+        const void *identity = value.isArray() ? static_cast<const void *>(&value.toArray())
+                                               : static_cast<const void *>(&value.toDictionary());
+        if (const auto it = m_known.constFind(identity); it != m_known.constEnd())
+            return *it;
+        // A container that holds itself (a misuse of arrayRef) would be endless.
+        m_known.insert(identity, m_limit + 1);
+        std::uint64_t total = 2 * Element;
+        if (value.isArray()) {
+            for (const PlistValue &child : value.toArray())
+                total = std::min(total + of(child, depth + 1), m_limit + 1);
+        } else {
+            for (const PlistDictionary::Entry &entry : value.toDictionary()) {
+                total = std::min(total + Element + std::uint64_t(entry.first.size()) +
+                                     of(entry.second, depth + 1),
+                                 m_limit + 1);
+            }
+        }
+        m_known.insert(identity, total);
+        return total;
+    }
+
+private:
+    std::uint64_t m_limit;
+    QHash<const void *, std::uint64_t> m_known;
+};
 
 } // namespace
 
@@ -27,6 +85,10 @@ QString formatReal(double value)
 // turns a carriage return in text into a line feed unless it is written as a character reference.
 bool XmlPlistWriter::writeText(const QString &element, const QString &text)
 {
+    if (const qsizetype lone = PlistText::unpairedSurrogate(text); lone >= 0) {
+        m_error = PlistText::unpairedSurrogateError(text, lone);
+        return false;
+    }
     for (const QChar c : text) {
         if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() >= 0xFFFE) {
             m_error = QStringLiteral("The text “%1” contains the character U+%2, which an XML property list "
@@ -146,6 +208,11 @@ bool XmlPlistWriter::writeValue(const PlistValue &value, int depth)
 
 Result<QByteArray> XmlPlistWriter::write(const PlistValue &value)
 {
+    if (XmlSize(XmlPlist::MaxSize).of(value) > XmlPlist::MaxSize)
+        return Error{QStringLiteral("The property list would take more than %1 MiB as XML, so it is not "
+                                    "written: it refers to the same containers many times over, and XML "
+                                    "has to spell out each of them every time.")
+                         .arg(XmlPlist::MaxSize >> 20)};
     m_xml.writeStartDocument();
     m_xml.writeCharacters(QStringLiteral("\n"));
     m_xml.writeDTD(QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "

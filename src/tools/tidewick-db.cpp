@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 
 #include <cstdio>
@@ -25,7 +26,7 @@ namespace {
 
 enum ExitCode { Success = 0, Failure = 1, UsageError = 2 };
 
-void printOut(const QString &text)
+void printOut(QStringView text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
@@ -43,6 +44,7 @@ QString usage()
                           "  tidewick-db dump [--raw] FILE\n"
                           "      Print a property list or keyed archive in readable form, with types.\n"
                           "      --raw prints a keyed archive as the property list it is stored as.\n"
+                          "      A container or object met a second time is referred to, not repeated.\n"
                           "  tidewick-db convert --xml|--binary [--force] IN OUT\n"
                           "      Convert a property list to XML or binary. OUT is not replaced when it\n"
                           "      exists, unless --force is given.\n"
@@ -74,19 +76,34 @@ int dump(const QStringList &args)
         return Failure;
     }
     if (!raw && PlistPrinter::isKeyedArchive(*plist))
-        printOut(PlistPrinter::printKeyedArchive(*plist));
+        PlistPrinter::printKeyedArchive(*plist, printOut);
     else
-        printOut(PlistPrinter::print(*plist));
+        PlistPrinter::print(*plist, printOut);
     return Success;
 }
 
 // XML has no element for a keyed archive's references: they are written as {"CF$UID": n}. Going
 // back to binary, such a dictionary inside a keyed archive becomes a reference again, as
-// Foundation's own reader makes it.
-PlistValue restoreReferences(const PlistValue &value, int depth = 0)
+// Foundation's own reader makes it. A container held in several places is restored once and
+// stays shared: a binary file can refer to one from more places than could be copied.
+PlistValue restoreContainer(const PlistValue &value, QHash<const void *, PlistValue> &restored, int depth);
+
+PlistValue restoreReferences(const PlistValue &value, QHash<const void *, PlistValue> &restored,
+                             int depth = 0)
 {
-    if (depth > BinaryPlist::MaxDepth)
+    if (depth > BinaryPlist::MaxDepth || !(value.isDictionary() || value.isArray()))
         return value;
+    const void *identity = value.isArray() ? static_cast<const void *>(&value.toArray())
+                                           : static_cast<const void *>(&value.toDictionary());
+    if (const auto it = restored.constFind(identity); it != restored.constEnd())
+        return *it;
+    const PlistValue result = restoreContainer(value, restored, depth);
+    restored.insert(identity, result);
+    return result;
+}
+
+PlistValue restoreContainer(const PlistValue &value, QHash<const void *, PlistValue> &restored, int depth)
+{
     if (value.isDictionary()) {
         const PlistDictionary &dict = value.toDictionary();
         if (dict.size() == 1) {
@@ -97,14 +114,14 @@ PlistValue restoreReferences(const PlistValue &value, int depth = 0)
         PlistDictionary out;
         out.reserve(dict.size());
         for (const auto &[key, child] : dict)
-            out.append(key, restoreReferences(child, depth + 1));
+            out.append(key, restoreReferences(child, restored, depth + 1));
         return PlistValue::dictionary(std::move(out));
     }
     if (value.isArray()) {
         PlistArray out;
         out.reserve(value.toArray().size());
         for (const PlistValue &child : value.toArray())
-            out.append(restoreReferences(child, depth + 1));
+            out.append(restoreReferences(child, restored, depth + 1));
         return PlistValue::array(std::move(out));
     }
     return value;
@@ -143,8 +160,9 @@ int convert(const QStringList &args)
         return Failure;
     }
     const bool archive = PlistPrinter::isKeyedArchive(*plist);
+    QHash<const void *, PlistValue> restored;
     const PlistValue converted =
-        (archive && *format == Plist::Format::Binary) ? restoreReferences(*plist) : *plist;
+        (archive && *format == Plist::Format::Binary) ? restoreReferences(*plist, restored) : *plist;
     const Status written = Plist::writeFile(out, converted, *format);
     if (!written) {
         printError(QStringLiteral("%1: %2").arg(out, written.error()));

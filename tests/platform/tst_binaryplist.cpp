@@ -139,6 +139,7 @@ private slots:
     void nestingLimit();
     void sharedSubtreeCountsItsDepth();
     void sharedChildrenStayLinear();
+    void writerRefusesWhatHasNoBinaryForm_data();
     void writerRefusesWhatHasNoBinaryForm();
 };
 
@@ -148,7 +149,6 @@ void TestBinaryPlist::roundTrip_data()
     for (const PlistSamples::Sample &sample : PlistSamples::all())
         QTest::newRow(qPrintable(sample.name)) << sample.value;
     QTest::newRow("dictionary of everything") << PlistSamples::everything();
-    QTest::newRow("lone surrogate") << PlistValue::string(QString(QChar(0xD800)) + u"x"_s);
 }
 
 void TestBinaryPlist::roundTrip()
@@ -606,12 +606,25 @@ void TestBinaryPlist::sharedChildrenStayLinear()
     QCOMPARE(leaf, PlistValue::integer(42));
 }
 
+void TestBinaryPlist::writerRefusesWhatHasNoBinaryForm_data()
+{
+    QTest::addColumn<PlistValue>("value");
+    QTest::addColumn<QString>("keyword");
+    QTest::newRow("null") << PlistValue::array({PlistValue::integer(1), PlistValue()}) << u"null"_s;
+    // Half a surrogate pair: the reader refuses it as damage, so it is never written.
+    QTest::newRow("lone surrogate") << PlistValue::string(QString(QChar(0xD800)) + u"x"_s)
+                                    << u"U+d800 at character 0"_s;
+    QTest::newRow("lone surrogate in a key")
+        << PlistValue::dictionary({{u"ok"_s + QChar(0xDC00), PlistValue::integer(1)}}) << u"surrogate pair"_s;
+}
+
 void TestBinaryPlist::writerRefusesWhatHasNoBinaryForm()
 {
-    const Result<QByteArray> null =
-        BinaryPlist::write(PlistValue::array({PlistValue::integer(1), PlistValue()}));
-    QVERIFY(!null.ok());
-    QVERIFY2(null.error().contains(u"null"_s), qPrintable(null.error()));
+    QFETCH(PlistValue, value);
+    QFETCH(QString, keyword);
+    const Result<QByteArray> written = BinaryPlist::write(value);
+    QVERIFY(!written.ok());
+    QVERIFY2(written.error().contains(keyword), qPrintable(written.error()));
 }
 
 QTEST_GUILESS_MAIN(TestBinaryPlist)

@@ -59,6 +59,7 @@ private slots:
     void dataLinesFollowIndentation_data();
     void dataLinesFollowIndentation();
     void textThatXmlCannotHold();
+    void writesWhatBinaryFilesHold();
     void malformed_data();
     void malformed();
     void nestingLimit();
@@ -295,6 +296,49 @@ void TestXmlPlist::textThatXmlCannotHold()
     const Result<QByteArray> null = XmlPlist::write(PlistValue::array({PlistValue()}));
     QVERIFY(!null.ok());
     QVERIFY2(null.error().contains(u"null"_s), qPrintable(null.error()));
+
+    // Half a surrogate pair is no text either way: not written, and not read from a UTF-16
+    // document, which can hold it.
+    const Result<QByteArray> half = XmlPlist::write(PlistValue::string(u"a"_s + QChar(0xDC00)));
+    QVERIFY(!half.ok());
+    QVERIFY2(half.error().contains(u"U+dc00 at character 1"_s), qPrintable(half.error()));
+    QByteArray utf16("\xFE\xFF");
+    for (const QChar c : u"<plist><array><string>x?</string></array></plist>"_s) {
+        const char16_t unit = c == u'?' ? char16_t(0xD800) : c.unicode();
+        utf16 += char(unit >> 8);
+        utf16 += char(unit & 0xFF);
+    }
+    const Result<PlistValue> read = XmlPlist::read(utf16);
+    QVERIFY(!read.ok());
+    QVERIFY2(read.error().contains(u"surrogate pair (U+d800 at character 1)"_s), qPrintable(read.error()));
+}
+
+void TestXmlPlist::writesWhatBinaryFilesHold()
+{
+    // The sign of zero is kept.
+    const Result<QByteArray> zero =
+        XmlPlist::write(PlistValue::array({PlistValue::real(-0.0), PlistValue::real(0.0)}));
+    QVERIFY(zero.ok());
+    QVERIFY2(zero->contains("<real>-0</real>") && zero->contains("<real>0</real>"), zero->constData());
+    const Result<PlistValue> back = XmlPlist::read(*zero);
+    QVERIFY(back.ok());
+    QVERIFY(std::signbit(back->toArray().at(0).toDouble()));
+    QVERIFY(!std::signbit(back->toArray().at(1).toDouble()));
+
+    // A container shared 2^40 times over, as a binary file may hold it, is refused at once
+    // rather than spelled out; one shared a few times is written out in full.
+    PlistValue doubling = PlistValue::string(u"leaf"_s);
+    for (int i = 0; i < 40; ++i)
+        doubling = PlistValue::array({doubling, doubling});
+    const Result<QByteArray> huge = XmlPlist::write(doubling);
+    QVERIFY(!huge.ok());
+    QVERIFY2(huge.error().contains(u"more than 256 MiB"_s), qPrintable(huge.error()));
+    PlistValue few = PlistValue::string(u"leaf"_s);
+    for (int i = 0; i < 4; ++i)
+        few = PlistValue::array({few, few});
+    const Result<QByteArray> small = XmlPlist::write(few);
+    QVERIFY(small.ok());
+    QCOMPARE(small->count("<string>leaf</string>"), 16);
 }
 
 void TestXmlPlist::malformed_data()

@@ -3,6 +3,7 @@
 #include "Plist.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -254,6 +255,113 @@ private slots:
         const Run run = runTool({QStringLiteral("check"),
                                  QStringLiteral(TIDEWICK_TEST_DATA "/database/make_database_fixtures.py")});
         QCOMPARE(run.exitCode, 1);
+    }
+
+    // The files of tests/data/plist/edge (see make_edge_fixtures.py there) through dump and
+    // convert: what must appear in the printout, the messages and the converted file, and what
+    // must not.
+    void edgeFixtures_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("command"); // dump, or the format to convert to
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        const QString dump = QStringLiteral("dump");
+        const QString xml = QStringLiteral("--xml");
+        const QString binary = QStringLiteral("--binary");
+        const auto row = [](const char *name, const QString &fixture, const QString &command, int exitCode,
+                            const QStringList &present, const QStringList &absent = {}) {
+            QTest::newRow(name) << fixture << command << exitCode << present << absent;
+        };
+
+        row("year past 9999", QStringLiteral("date-beyond-9999.bplist"), dump, 0,
+            {QStringLiteral("[0] date 12345-06-07T08:09:10.000Z ("),
+             QStringLiteral("[1] date 0000-01-01T00:00:00.000Z (")},
+            {QStringLiteral("date  (")});
+        row("year past 9999 to xml", QStringLiteral("date-beyond-9999.bplist"), xml, 1,
+            {QStringLiteral("cannot be written in an XML property list")});
+        row("shortened xml dates", QStringLiteral("xml-dates-shortened.plist"), dump, 0,
+            {QStringLiteral("[1] date 2004-10-26T10:33:00.000Z"),
+             QStringLiteral("[2] date 2004-10-26T10:00:00.000Z"),
+             QStringLiteral("[4] date 2004-10-01T00:00:00.000Z"),
+             QStringLiteral("[5] date 2004-01-01T00:00:00.000Z")});
+        row("512 levels", QStringLiteral("deep-512.bplist"), dump, 0,
+            {QString(1024, u' ') + QStringLiteral("[0] string \"bottom\"\n")}, {QStringLiteral("...")});
+        row("512 levels to xml", QStringLiteral("deep-512.bplist"), xml, 0,
+            {QString(512, u'\t') + QStringLiteral("<string>bottom</string>")});
+        row("negative zero", QStringLiteral("negative-zero.bplist"), dump, 0,
+            {QStringLiteral("[0] real -0\n  [1] real (float) -0\n  [2] real 0\n")});
+        row("negative zero to xml", QStringLiteral("negative-zero.bplist"), xml, 0,
+            {QStringLiteral("<real>-0</real>\n\t<real>-0</real>\n\t<real>0</real>")});
+        row("keys that are no plain strings", QStringLiteral("archive-odd-keys.bplist"), dump, 0,
+            {QStringLiteral("\n    integer 7: string \"by number\"\n"),
+             QStringLiteral("\n    NSMutableString \"label\": string \"by label\"\n"),
+             QStringLiteral("\n    \"plain\": string \"by name\"\n")},
+            {QStringLiteral("\"\": ")});
+        row("shared 2^40 times", QStringLiteral("shared-doubling-40.bplist"), dump, 0,
+            {QStringLiteral("array (2)\n  [0] array (2) <shared #1>\n    [0] array (2) <shared #2>\n"),
+             QString(80, u' ') + QStringLiteral("[0] integer 42\n"),
+             QStringLiteral("\n  [1] <shared #1, shown above>\n")});
+        row("shared 2^40 times to xml", QStringLiteral("shared-doubling-40.bplist"), xml, 1,
+            {QStringLiteral("more than 256 MiB as XML")});
+        row("shared 2^40 times to binary", QStringLiteral("shared-doubling-40.bplist"), binary, 0, {});
+        row("archived objects shared 2^40 times", QStringLiteral("archive-shared-doubling.bplist"), dump, 0,
+            {QStringLiteral("\"root\": NSArray (2)\n    [0] NSArray (2) <object 2>\n"),
+             QStringLiteral("\n    [1] <object 2, shown above>\n")});
+        row("archive holding a container shared 2^40 times",
+            QStringLiteral("archive-holding-shared-doubling.bplist"), dump, 0,
+            {QStringLiteral("[0] array (2) <shared #1>"), QStringLiteral("[1] <shared #1, shown above>")});
+        row("archive holding a container shared 2^40 times to binary",
+            QStringLiteral("archive-holding-shared-doubling.bplist"), binary, 0, {});
+        row("archive holding a container shared 2^40 times to xml",
+            QStringLiteral("archive-holding-shared-doubling.bplist"), xml, 1,
+            {QStringLiteral("more than 256 MiB")});
+        row("archived chain deeper than 512", QStringLiteral("archive-deep-chain.bplist"), dump, 0,
+            {QStringLiteral("[0] <object 513 not shown: it lies deeper than 512 levels")});
+        row("half a surrogate pair to xml", QStringLiteral("utf16-lone-high-surrogate.bplist"), xml, 1,
+            {QStringLiteral("object 2 holds half of a UTF-16 surrogate pair")}, {QStringLiteral("as XML")});
+        row("ascii text of latin-1 bytes", QStringLiteral("ascii-latin1.bplist"), dump, 1,
+            {QStringLiteral("object 2 holds bytes that are neither ASCII nor UTF-8")});
+    }
+
+    void edgeFixtures()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, command);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        const QString in = QStringLiteral(TIDEWICK_TEST_DATA "/plist/edge/") + fixture;
+        const QString out =
+            m_dir.filePath(QStringLiteral("converted ") + QString::fromUtf8(QTest::currentDataTag()));
+
+        const bool dumping = command == QStringLiteral("dump");
+        const Run run = runTool(dumping ? QStringList{command, in}
+                                        : QStringList{QStringLiteral("convert"), command, in, out});
+        QCOMPARE(run.exitCode, exitCode);
+        QString text = run.out + run.err;
+        if (dumping) {
+            // Small files make small printouts, however their objects are shared.
+            QVERIFY(run.out.count(u'\n') < 1000);
+        } else if (exitCode == 0) {
+            const Result<PlistValue> converted = Plist::readFile(out);
+            QVERIFY2(converted.ok(), qPrintable(converted.error()));
+            QFile file(out);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            if (command == QStringLiteral("--binary"))
+                QVERIFY(bytes.size() < 4 * QFileInfo(in).size() + 1024);
+            text += QString::fromUtf8(bytes);
+        } else {
+            QVERIFY(!QFileInfo::exists(out));
+        }
+        for (const QString &fragment : present)
+            QVERIFY2(text.contains(fragment),
+                     qPrintable(fragment + QStringLiteral(" is missing from:\n") + text.left(4000)));
+        for (const QString &fragment : absent)
+            QVERIFY2(!text.contains(fragment),
+                     qPrintable(fragment + QStringLiteral(" is in:\n") + text.left(4000)));
     }
 
     void usageErrors_data()
