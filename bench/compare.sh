@@ -13,12 +13,14 @@
 #   findings  the peak memory of Mirefall checking a folder of 100,000 items for real and
 #             writing them to its database
 #
-#   bench/compare.sh [--runs N] [--rows LIST] [--strict]
+#   bench/compare.sh [--runs N] [--rows LIST] [--strict] [--no-build]
 #
 # Each process runs under /usr/bin/time -v, Tidewick and its peers in turn, one warm-up round
 # first; a row reports the best of N runs (default 5) of processor time (user + system) and wall
 # time, and the highest peak memory. --rows picks rows (comma-separated, default
-# check,db,parse,write,findings); --strict exits with 1 when a target is missed. Missing peers
+# check,db,parse,write,findings); --strict exits with 1 when a target is missed; --no-build
+# measures the programs already built in the build folder (say, before and after a change).
+# Missing peers
 # (fd-find, python3, time) are installed with apt-get when run as root or with sudo; otherwise
 # their rows say "peer missing".
 #
@@ -33,12 +35,14 @@ cache=${CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tidewick-bench}
 runs=5
 rows=check,db,parse,write,findings
 strict=0
+build_first=1
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; shift ;;
     --rows) rows=$2; shift ;;
     --strict) strict=1 ;;
-    *) echo "usage: $0 [--runs N] [--rows LIST] [--strict]" >&2; exit 2 ;;
+    --no-build) build_first=0 ;;
+    *) echo "usage: $0 [--runs N] [--rows LIST] [--strict] [--no-build]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -77,12 +81,14 @@ if ! pkg-config --exists libplist-2.0 2>/dev/null || [ ! -e /usr/include/benchma
 fi
 
 # --- Build --------------------------------------------------------------------------------------
-echo "Building (Release) in $build ..."
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-if ! output=$(cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEWICK_BENCHMARKS=ON \
+if [ "$build_first" = 0 ]; then
+  echo "Measuring the programs built in $build as they are."
+elif echo "Building (Release) in $build ..." &&
+  ! output=$(cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEWICK_BENCHMARKS=ON \
                 "${launcher[@]}" 2>&1 &&
               cmake --build "$build" -j2 --target Mirefall tidewick-db bench_plist bench_database \
                 bench_client_database 2>&1); then
@@ -227,6 +233,7 @@ if wants parse || wants write; then
       --peer-limit="$peer_limit" --benchmark_filter='write/libplist/' --benchmark_out="$work/plist-peer.json" \
       --benchmark_out_format=json >"$work/plist-peer.out" 2>"$work/plist.log" || status=$?
     if [ "$status" = 3 ]; then
+      rm -f "$work/plist-peer.json" # cut short
       echo "$peer_limit" >"$work/plist-peer.limit"
     elif [ "$status" != 0 ]; then
       cat "$work/plist.log" >&2; echo "bench_plist failed." >&2; exit 1
