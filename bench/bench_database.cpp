@@ -97,7 +97,7 @@ void BM_Load(benchmark::State &state)
     Fixture &f = fixture();
     for (auto _ : state) {
         FolderList list;
-        const Result<bool> read = list.unarchiveWithFile(f.databasePath, f.home.path());
+        const Status read = list.unarchiveWithFile(f.databasePath);
         if (!read)
             state.SkipWithError(read.error().toUtf8().constData());
         benchmark::DoNotOptimize(list.countOfFolderList());
@@ -130,13 +130,14 @@ int main(int argc, char **argv)
     }
     if (argc == 3 && std::strcmp(argv[1], "--load") == 0) {
         FolderList list;
-        const Result<bool> read = list.unarchiveWithFile(QString::fromLocal8Bit(argv[2]), Paths::home());
+        const Status read = list.unarchiveWithFile(QString::fromLocal8Bit(argv[2]));
+        list.relocateFolders(Paths::home());
         std::printf("%lld folders\n", static_cast<long long>(list.countOfFolderList()));
         return read ? 0 : 1;
     }
     if (argc == 4 && std::strcmp(argv[1], "--save") == 0) {
         FolderList list;
-        const Result<bool> read = list.unarchiveWithFile(QString::fromLocal8Bit(argv[2]), Paths::home());
+        const Status read = list.unarchiveWithFile(QString::fromLocal8Bit(argv[2]));
         if (!read) {
             std::fprintf(stderr, "%s\n", read.error().toLocal8Bit().constData());
             return 1;

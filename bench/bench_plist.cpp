@@ -19,6 +19,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +28,12 @@
 #include <malloc.h>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <pthread.h>
 #include <string>
+#include <thread>
+#include <time.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +42,7 @@ namespace {
 constexpr int ItemsPerFolder = 500;
 constexpr int ParseItems = 100000; // 200 folders: about the size of a large data file
 std::string g_dataPath = "bench_plist_data.bplist";
+double g_peerLimit = 0; // processor seconds one libplist write may take; 0: no limit
 
 [[noreturn]] void die(const char *what, const QString &detail = {})
 {
@@ -279,6 +287,58 @@ void writeOurs(benchmark::State &state)
     setCounters(state, f);
 }
 
+double threadSeconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// libplist's writer is quadratic: 200,000 items take it about as many seconds as ours takes
+// milliseconds. With --peer-limit=SECONDS a write that has used that much processor time is
+// given up: the program prints "write/libplist/N: over SECONDS s" and exits with 3, which tells
+// the caller a lower bound rather than a time.
+class PeerLimit
+{
+public:
+    explicit PeerLimit(int items)
+    {
+        if (g_peerLimit <= 0)
+            return;
+        pthread_getcpuclockid(pthread_self(), &m_clock);
+        const double start = threadSeconds(m_clock);
+        m_watch = std::thread([this, items, start] {
+            std::unique_lock lock(m_mutex);
+            while (!m_done) {
+                m_wake.wait_for(lock, std::chrono::milliseconds(100));
+                if (!m_done && threadSeconds(m_clock) - start > g_peerLimit) {
+                    std::printf("write/libplist/%d: over %g s\n", items, g_peerLimit);
+                    std::fflush(stdout);
+                    std::_Exit(3);
+                }
+            }
+        });
+    }
+    ~PeerLimit()
+    {
+        if (!m_watch.joinable())
+            return;
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_one();
+        m_watch.join();
+    }
+
+private:
+    clockid_t m_clock{};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_watch;
+};
+
 void writeLibplist(benchmark::State &state)
 {
     const Fixture &f = fixture(int(state.range(0)), true);
@@ -286,6 +346,7 @@ void writeLibplist(benchmark::State &state)
         trimHeap(state);
         char *out = nullptr;
         uint32_t length = 0;
+        const PeerLimit limit(f.items);
         plist_to_bin(f.tree->root, &out, &length);
         if (!out)
             state.SkipWithError("libplist's writer failed");
@@ -295,42 +356,67 @@ void writeLibplist(benchmark::State &state)
     setCounters(state, f);
 }
 
-// libplist's writer grows faster than linearly, so the comparison stops at 20,000 items; ours
-// also runs on 100,000 and 200,000 to show that its time per item stays flat.
+// libplist's writer grows faster than linearly, so by default the comparison stops at 20,000
+// items; ours also runs on 100,000 and 200,000 to show that its time per item stays flat.
+// --write-sizes=LIST runs both writers at the sizes listed (bench/compare.sh compares them up to
+// 200,000 items).
 BENCHMARK(parseOurs)->Name("parse/ours")->Arg(20000)->Arg(ParseItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(parseLibplist)->Name("parse/libplist")->Arg(20000)->Arg(ParseItems)->Unit(benchmark::kMillisecond);
-BENCHMARK(writeOurs)
-    ->Name("write/ours")
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Arg(100000)
-    ->Arg(200000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(writeLibplist)
-    ->Name("write/libplist")
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.1);
+
+void registerWriters(const std::vector<int> &ours, const std::vector<int> &theirs)
+{
+    auto *mine = benchmark::RegisterBenchmark("write/ours", writeOurs)->Unit(benchmark::kMillisecond);
+    for (const int items : ours)
+        mine->Arg(items);
+    auto *peer = benchmark::RegisterBenchmark("write/libplist", writeLibplist)
+                     ->Unit(benchmark::kMillisecond)
+                     ->MinTime(0.1);
+    for (const int items : theirs)
+        peer->Arg(items);
+}
+
+// "5000,50000,200000" as sizes; empty when any of them is not a positive number.
+std::vector<int> sizesOf(const char *list)
+{
+    std::vector<int> sizes;
+    for (const QString &part : QString::fromLatin1(list).split(u',')) {
+        bool ok = false;
+        const int items = part.toInt(&ok);
+        if (!ok || items <= 0)
+            return {};
+        sizes.push_back(items);
+    }
+    return sizes;
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
+    std::vector<int> ourSizes = {5000, 10000, 20000, 100000, 200000};
+    std::vector<int> theirSizes = {5000, 10000, 20000};
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--data=", 7) == 0) {
             g_dataPath = argv[i] + 7;
+        } else if (std::strncmp(argv[i], "--peer-limit=", 13) == 0) {
+            g_peerLimit = std::atof(argv[i] + 13);
+        } else if (std::strncmp(argv[i], "--write-sizes=", 14) == 0) {
+            ourSizes = theirSizes = sizesOf(argv[i] + 14);
+            if (ourSizes.empty()) {
+                std::fprintf(stderr,
+                             "bench_plist: --write-sizes wants numbers of items, such as 5000,50000\n");
+                return 2;
+            }
         } else {
             std::fprintf(stderr,
                          "bench_plist: unknown argument %s (besides the --benchmark_* ones, "
-                         "only --data=PATH)\n",
+                         "only --data=PATH, --write-sizes=LIST and --peer-limit=SECONDS)\n",
                          argv[i]);
             return 2;
         }
     }
+    registerWriters(ourSizes, theirSizes);
     prepare();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

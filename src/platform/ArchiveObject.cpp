@@ -23,23 +23,54 @@ ArchiveObject ArchiveObject::array(List items)
 
 ArchiveObject ArchiveObject::dictionary(const Entries &entries)
 {
-    // Indexed, so that a damaged archive with a huge dictionary cannot make this quadratic.
+    return dictionary(Entries(entries));
+}
+
+ArchiveObject ArchiveObject::dictionary(Entries &&entries)
+{
+    // Dictionaries are small as a rule, and a walk over the keys kept so far finds a duplicate
+    // sooner than hashing them would. Large ones are indexed, so that a damaged archive with a
+    // huge dictionary cannot make this quadratic.
+    constexpr size_t MaxScanned = 16;
     Entries unique;
     unique.reserve(entries.size());
     QHash<QString, size_t> positions;
-    positions.reserve(qsizetype(entries.size()));
-    for (const Entry &entry : entries) {
-        const auto found = positions.constFind(entry.first);
-        if (found != positions.cend()) {
-            unique[found.value()].second = entry.second;
+    const bool indexed = entries.size() > MaxScanned;
+    if (indexed)
+        positions.reserve(qsizetype(entries.size()));
+    for (Entry &entry : entries) {
+        size_t position = unique.size();
+        if (indexed) {
+            const auto found = positions.constFind(entry.first);
+            if (found != positions.cend())
+                position = found.value();
+            else
+                positions.insert(entry.first, position);
         } else {
-            positions.insert(entry.first, unique.size());
-            unique.push_back(entry);
+            for (size_t i = 0; i < unique.size(); ++i) {
+                if (unique[i].first == entry.first) {
+                    position = i;
+                    break;
+                }
+            }
         }
+        if (position < unique.size())
+            unique[position].second = std::move(entry.second);
+        else
+            unique.push_back(std::move(entry));
     }
     ArchiveObject object;
     object.m_value = std::make_shared<const Entries>(std::move(unique));
     return object;
+}
+
+PlistValue ArchiveObject::takeValue()
+{
+    PlistValue value;
+    if (PlistValue *plain = std::get_if<PlistValue>(&m_value))
+        value = std::move(*plain);
+    m_value = std::monostate();
+    return value;
 }
 
 bool ArchiveObject::isArray() const

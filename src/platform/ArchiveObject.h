@@ -48,6 +48,7 @@ public:
     static ArchiveObject array(List items);
     // Keys are kept in the order given; a later entry with the same key replaces an earlier one.
     static ArchiveObject dictionary(const Entries &entries);
+    static ArchiveObject dictionary(Entries &&entries);
     template <typename T>
     static ArchiveObject records(const QList<std::shared_ptr<T>> &records)
     {
@@ -69,6 +70,12 @@ public:
     bool isDictionary() const;
     // Null, or a value, or containers holding nothing but those.
     bool isPlain() const;
+    // The plain value the object holds when it is one (scalar or plain container), without a
+    // copy; null for nil, records and containers of objects.
+    const PlistValue *asValue() const { return std::get_if<PlistValue>(&m_value); }
+    // Moves the plain value out (a null value unless the object is one); the object is null
+    // afterwards.
+    PlistValue takeValue();
 
     // The object as a plain value: the value itself, or containers converted; a null value when
     // the object is null or holds a record anywhere inside (see isPlain()).

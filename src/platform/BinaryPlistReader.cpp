@@ -89,17 +89,12 @@ Result<PlistValue> BinaryPlistReader::read()
     return top;
 }
 
-bool BinaryPlistReader::objectOffset(std::uint64_t index, qsizetype &offset)
+bool BinaryPlistReader::badOffset(std::uint64_t index, std::uint64_t offset)
 {
-    const std::uint64_t value =
-        readUInt(m_data + m_offsetTable + index * std::uint64_t(m_offsetSize), m_offsetSize);
-    if (value < std::uint64_t(HeaderSize) || value >= std::uint64_t(m_end))
-        return fail(QStringLiteral("The property list is damaged: object %1 has the offset %2, which lies "
-                                   "outside the object area.")
-                        .arg(index)
-                        .arg(value));
-    offset = qsizetype(value);
-    return true;
+    return fail(QStringLiteral("The property list is damaged: object %1 has the offset %2, which lies "
+                               "outside the object area.")
+                    .arg(index)
+                    .arg(offset));
 }
 
 // Reads the count in the low nibble of the marker at pos, or the integer object after it when
@@ -136,7 +131,7 @@ bool BinaryPlistReader::readObject(std::uint64_t index, int depth, PlistValue &o
         height = state - Kept;
         if (depth + height > BinaryPlist::MaxDepth)
             return tooDeep();
-        out = m_kept[m_keptIndex[index]];
+        out = *m_kept[m_keptIndex[index]];
         return true;
     }
     if (state == KeptKey) {
@@ -254,8 +249,8 @@ bool BinaryPlistReader::readKey(std::uint64_t index, quint32 &id)
         id = m_keptIndex[index];
         return true;
     }
-    if (state >= Kept && m_kept[m_keptIndex[index]].isString()) {
-        id = keyId(m_kept[m_keptIndex[index]].toString());
+    if (state >= Kept && m_kept[m_keptIndex[index]]->isString()) {
+        id = keyId(m_kept[m_keptIndex[index]]->toString());
         return true;
     }
     qsizetype pos = 0;
@@ -386,7 +381,7 @@ bool BinaryPlistReader::readArray(std::uint64_t index, qsizetype pos, int depth,
     const uchar *p = m_data + pos;
     for (std::uint64_t i = 0; i < count; ++i, p += m_refSize) {
         int childHeight = 0;
-        if (!readObject(ref(p), depth + 1, slot[i], childHeight))
+        if (!readChild(ref(p), depth + 1, slot[i], childHeight))
             return false;
         height = std::max(height, childHeight);
     }
@@ -433,10 +428,22 @@ bool BinaryPlistReader::readDictionary(std::uint64_t index, qsizetype pos, int d
             entryOfKey[size_t(i)] = quint32(entries.size());
         entries.emplace_back(m_keys[id], PlistValue());
     }
+    // The entry of each key that is read last; the values of the others are replaced.
+    std::vector<qsizetype> lastOfEntry;
+    if (!entryOfKey.empty()) {
+        lastOfEntry.resize(entries.size());
+        for (qsizetype i = 0; i < n; ++i)
+            lastOfEntry[entryOfKey[size_t(i)]] = i;
+    }
     for (qsizetype i = 0; i < n; ++i) {
-        PlistValue &slot = entries[entryOfKey.empty() ? size_t(i) : entryOfKey[size_t(i)]].second;
+        PlistValue *place = &entries[size_t(i)].second;
+        if (!entryOfKey.empty()) {
+            const quint32 entry = entryOfKey[size_t(i)];
+            place = lastOfEntry[entry] == i ? &entries[entry].second : &m_superseded.emplace_back();
+        }
+        PlistValue &slot = *place;
         int childHeight = 0;
-        if (!readObject(ref(values + i * m_refSize), depth + 1, slot, childHeight))
+        if (!readChild(ref(values + i * m_refSize), depth + 1, slot, childHeight))
             return false;
         height = std::max(height, childHeight);
     }

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 // Reads one binary property list (see BinaryPlistFormat.h); BinaryPlist::read is the way in.
@@ -60,15 +61,43 @@ private:
                         .arg(BinaryPlist::MaxDepth));
     }
     std::uint64_t ref(const uchar *p) const { return BinaryPlistFormat::readUInt(p, m_refSize); }
+    // Remembers where value was read to; it stays there until reading ends (see m_kept).
     void keep(std::uint64_t index, int height, const PlistValue &value)
     {
         m_state[index] = quint16(Kept + height);
         m_keptIndex[index] = quint32(m_kept.size());
-        m_kept.push_back(value);
+        m_kept.push_back(&value);
     }
     quint32 keyId(const QString &key);
 
-    bool objectOffset(std::uint64_t index, qsizetype &offset);
+    bool objectOffset(std::uint64_t index, qsizetype &offset)
+    {
+        const std::uint64_t value = BinaryPlistFormat::readUInt(
+            m_data + m_offsetTable + index * std::uint64_t(m_offsetSize), m_offsetSize);
+        if (value < std::uint64_t(BinaryPlistFormat::HeaderSize) || value >= std::uint64_t(m_end))
+            return badOffset(index, value);
+        offset = qsizetype(value);
+        return true;
+    }
+    bool badOffset(std::uint64_t index, std::uint64_t offset);
+    // An element of a container. Most are UIDs (the references of a keyed archive), which are
+    // never kept: those are read here, as readScalar() reads them, and the rest by readObject().
+    bool readChild(std::uint64_t index, int depth, PlistValue &out, int &height)
+    {
+        if (index < m_objectCount && m_state[index] == Unvisited) {
+            qsizetype pos = 0;
+            if (!objectOffset(index, pos))
+                return false;
+            const uchar marker = m_data[pos];
+            const int size = (marker & 0x0F) + 1;
+            if ((marker & 0xF0) == BinaryPlistFormat::MarkerUid && size <= 8 && m_end - pos - 1 >= size) {
+                out = PlistValue::uid(BinaryPlistFormat::readUInt(m_data + pos + 1, size));
+                height = 0;
+                return true;
+            }
+        }
+        return readObject(index, depth, out, height);
+    }
     bool readCount(std::uint64_t index, qsizetype &pos, std::uint64_t &count);
     bool readObject(std::uint64_t index, int depth, PlistValue &out, int &height);
     bool readScalar(std::uint64_t index, qsizetype pos, PlistValue &out);
@@ -90,9 +119,15 @@ private:
     // a cycle is seen; strings and data are kept once they are met a second time (most are met
     // once); numbers are cheaper to read again than to keep. The height stored with the state
     // keeps a shared subtree from exceeding MaxDepth when it is reached again from deeper down.
+    //
+    // A kept object is remembered by the place it was read to (an element of an array or a
+    // dictionary, or the top value): the containers do not move their elements while the file is
+    // read, and keep them after it. A value that a later duplicate key replaces in its dictionary
+    // is read to a place of its own in m_superseded instead.
     std::vector<quint16> m_state;
     std::vector<quint32> m_keptIndex; // into m_kept, or into m_keys for a key
-    std::vector<PlistValue> m_kept;
+    std::vector<const PlistValue *> m_kept;
+    std::deque<PlistValue> m_superseded;
 
     // Every distinct key text gets an id, however many string objects hold it. A dictionary
     // finds a duplicate key by its id: m_keyStamp[id] is the serial number of the dictionary

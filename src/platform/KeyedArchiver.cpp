@@ -1,16 +1,23 @@
 #include "KeyedArchiver.h"
 
+#include "AtomicFile.h"
+#include "BinaryPlistWriter.h"
+
+#include <typeinfo>
+
 namespace {
 
-const QString ClassKey = QStringLiteral("$class");
+const QString &ClassKey = KeyedArchiveObjects::ClassKey;
+
+// Entries of the table of recent dictionary keys; a power of two.
+constexpr size_t RecentKeyCount = 256;
 
 } // namespace
 
 KeyedArchiver::KeyedArchiver()
-    : m_current(&m_top)
 {
     // Index 0 is the nil object; a UID of 0 refers to nothing.
-    m_objects.append(PlistValue::string(QStringLiteral("$null")));
+    m_objects.appendValue(PlistValue::string(QStringLiteral("$null")));
 }
 
 KeyedArchiver::~KeyedArchiver() = default;
@@ -25,7 +32,13 @@ void KeyedArchiver::encodeObject(const ArchiveObject &object, const QString &key
 
 void KeyedArchiver::encodeObject(const PlistDictionary &dictionary, const QString &key)
 {
-    encodeObject(ArchiveObject(PlistValue::dictionary(dictionary)), key);
+    if (hasFailed())
+        return;
+    // Archived as a dictionary object of its own every time, as a copy of it would be: it is
+    // taken by value, so no other object can be the same one.
+    const std::uint64_t uid = appendPlace();
+    encodePlainDictionary(uid, dictionary);
+    store(key, PlistValue::uid(uid));
 }
 
 void KeyedArchiver::encodeBytes(const QByteArray &bytes, const QString &key)
@@ -63,12 +76,27 @@ Result<PlistValue> KeyedArchiver::archive() const
 {
     if (hasFailed())
         return Error{m_error};
+    return PlistValue::dictionary(archiveDictionary(PlistValue::array(m_objects.toPlist())));
+}
+
+PlistDictionary KeyedArchiver::archiveDictionary(PlistValue objects) const
+{
     PlistDictionary archive;
+    archive.reserve(4);
     archive.append(QStringLiteral("$archiver"), PlistValue::string(QStringLiteral("NSKeyedArchiver")));
-    archive.append(QStringLiteral("$objects"), PlistValue::array(m_objects));
+    archive.append(QStringLiteral("$objects"), std::move(objects));
     archive.append(QStringLiteral("$top"), PlistValue::dictionary(m_top));
     archive.append(QStringLiteral("$version"), PlistValue::integer(100000));
-    return PlistValue::dictionary(std::move(archive));
+    return archive;
+}
+
+// The same bytes as Plist::write() makes of archive(), without the tree of values in between.
+Result<QByteArray> KeyedArchiver::binaryArchive() const
+{
+    if (hasFailed())
+        return Error{m_error};
+    return BinaryPlistWriter().writeKeyedArchive(
+        PlistValue::dictionary(archiveDictionary(PlistValue::array())), m_objects);
 }
 
 Result<PlistValue> KeyedArchiver::archivedPlist(const ArchiveObject &root)
@@ -80,6 +108,11 @@ Result<PlistValue> KeyedArchiver::archivedPlist(const ArchiveObject &root)
 
 Result<QByteArray> KeyedArchiver::archiveRootObject(const ArchiveObject &root, Plist::Format format)
 {
+    if (format == Plist::Format::Binary) {
+        KeyedArchiver archiver;
+        archiver.encodeObject(root, QStringLiteral("root"));
+        return archiver.binaryArchive();
+    }
     const Result<PlistValue> plist = archivedPlist(root);
     if (!plist)
         return Error{plist.error()};
@@ -89,59 +122,85 @@ Result<QByteArray> KeyedArchiver::archiveRootObject(const ArchiveObject &root, P
 Status KeyedArchiver::archiveRootObjectToFile(const ArchiveObject &root, const QString &path,
                                               Plist::Format format)
 {
-    const Result<PlistValue> plist = archivedPlist(root);
-    if (!plist)
-        return Error{plist.error()};
-    return Plist::writeFile(path, *plist, format);
+    if (format != Plist::Format::Binary) {
+        const Result<PlistValue> plist = archivedPlist(root);
+        if (!plist)
+            return Error{plist.error()};
+        return Plist::writeFile(path, *plist, format);
+    }
+    const Result<QByteArray> bytes = archiveRootObject(root, format);
+    if (!bytes)
+        return Error{bytes.error()};
+    // Written as Plist::writeFile() writes a file: whole or not at all.
+    return AtomicFile::write(path, *bytes);
 }
 
 std::uint64_t KeyedArchiver::encodeReference(const ArchiveObject &object)
 {
     if (object.isNull() || hasFailed())
         return 0;
-    const void *identity = object.identity();
-    if (!identity)
-        return encodeScalar(object.toPlist());
+    if (const PlistValue *value = object.asValue())
+        return encodeValue(*value);
 
+    const void *identity = object.identity();
     if (const auto found = m_archived.find(identity); found != m_archived.end())
         return found->second;
     // Take the object's place before encoding what it holds, so that a record that refers back
     // to itself (directly or through others) gets a reference instead of endless recursion.
-    const std::uint64_t uid = append(PlistValue());
+    const std::uint64_t uid = appendPlace();
     m_archived.emplace(identity, uid);
     m_keepAlive.push_back(object);
 
-    PlistValue encoded;
     if (const std::shared_ptr<Archivable> record = object.toRecord())
-        encoded = encodeRecord(*record);
+        encodeRecord(uid, *record);
     else
-        encoded = encodeContainer(object);
-    m_objects[qsizetype(uid)] = encoded;
+        encodeContainer(uid, object);
+    return uid;
+}
+
+std::uint64_t KeyedArchiver::encodeValue(const PlistValue &value)
+{
+    if (hasFailed())
+        return 0;
+    switch (value.type()) {
+    case PlistValue::Type::Null: return 0;
+    case PlistValue::Type::Array:
+    case PlistValue::Type::Dictionary: break;
+    default: return encodeScalar(value);
+    }
+
+    // A PlistValue's containers are shared between its copies, so the address of the contents
+    // is the same for every copy of one container (see ArchiveObject::identity()).
+    const bool isArray = value.isArray();
+    const void *identity = isArray ? static_cast<const void *>(&value.toArray())
+                                   : static_cast<const void *>(&value.toDictionary());
+    if (const auto found = m_archived.find(identity); found != m_archived.end())
+        return found->second;
+    const std::uint64_t uid = appendPlace();
+    m_archived.emplace(identity, uid);
+    m_keepAlive.push_back(ArchiveObject(value));
+    if (isArray)
+        encodePlainArray(uid, value.toArray());
+    else
+        encodePlainDictionary(uid, value.toDictionary());
     return uid;
 }
 
 std::uint64_t KeyedArchiver::encodeScalar(const PlistValue &value)
 {
     switch (value.type()) {
-    case PlistValue::Type::String: {
-        // Equal strings are one object, as a string constant is in Foundation.
-        const QString string = value.toString();
-        if (const auto found = m_strings.constFind(string); found != m_strings.cend())
-            return found.value();
-        const std::uint64_t uid = append(value);
-        m_strings.insert(string, uid);
-        return uid;
-    }
+    case PlistValue::Type::String: return encodeString(value.toString(), &value);
     case PlistValue::Type::Boolean:
     case PlistValue::Type::Integer:
     case PlistValue::Type::Real:
     case PlistValue::Type::Data: return append(value);
     case PlistValue::Type::Date: {
-        PlistDictionary date;
-        date.append(ClassKey,
-                    PlistValue::uid(classReference({QStringLiteral("NSDate"), QStringLiteral("NSObject")})));
-        date.append(QStringLiteral("NS.time"), PlistValue::real(value.toDate()));
-        return append(PlistValue::dictionary(std::move(date)));
+        if (m_dateClass == 0)
+            m_dateClass = classReference({QStringLiteral("NSDate"), QStringLiteral("NSObject")});
+        m_objects.setDateClass(m_dateClass);
+        const std::uint64_t uid = m_objects.appendDate(value.toDate());
+        checkObjects();
+        return uid;
     }
     case PlistValue::Type::Uid:
         failWithError(QStringLiteral("A UID cannot be archived as an object of its own."));
@@ -153,54 +212,104 @@ std::uint64_t KeyedArchiver::encodeScalar(const PlistValue &value)
     return 0;
 }
 
-PlistValue KeyedArchiver::encodeContainer(const ArchiveObject &object)
+std::uint64_t KeyedArchiver::encodeString(const QString &string, const PlistValue *value)
 {
-    // Arrays and dictionaries are written as their mutable kinds: that is what the database
-    // holds, and both kinds read back the same.
-    PlistDictionary encoded;
-    if (object.isArray()) {
-        encoded.append(ClassKey, PlistValue::uid(classReference({QStringLiteral("NSMutableArray"),
-                                                                 QStringLiteral("NSArray"),
-                                                                 QStringLiteral("NSObject")})));
-        PlistArray items;
-        const ArchiveObject::List list = object.toList();
-        items.reserve(list.size());
-        for (const ArchiveObject &item : list)
-            items.append(PlistValue::uid(encodeReference(item)));
-        encoded.append(QStringLiteral("NS.objects"), PlistValue::array(std::move(items)));
-    } else {
-        encoded.append(ClassKey, PlistValue::uid(classReference({QStringLiteral("NSMutableDictionary"),
-                                                                 QStringLiteral("NSDictionary"),
-                                                                 QStringLiteral("NSObject")})));
-        PlistArray keys;
-        PlistArray values;
-        const ArchiveObject::Entries entries = object.toEntries();
-        keys.reserve(qsizetype(entries.size()));
-        values.reserve(qsizetype(entries.size()));
-        for (const ArchiveObject::Entry &entry : entries) {
-            keys.append(PlistValue::uid(encodeScalar(PlistValue::string(entry.first))));
-            values.append(PlistValue::uid(encodeReference(entry.second)));
-        }
-        encoded.append(QStringLiteral("NS.keys"), PlistValue::array(std::move(keys)));
-        encoded.append(QStringLiteral("NS.objects"), PlistValue::array(std::move(values)));
-    }
-    return PlistValue::dictionary(std::move(encoded));
+    // Equal strings are one object, as a string constant is in Foundation.
+    if (const auto found = m_strings.constFind(string); found != m_strings.cend())
+        return found.value();
+    const std::uint64_t uid = append(value ? *value : PlistValue::string(string));
+    m_strings.insert(string, uid);
+    return uid;
 }
 
-PlistValue KeyedArchiver::encodeRecord(const Archivable &record)
+std::uint64_t KeyedArchiver::encodeKey(const QString &key)
 {
-    const QStringList classes = record.classHierarchy();
-    if (classes.isEmpty() || classes.first().isEmpty()) {
-        failWithError(QStringLiteral("An object without a class name cannot be archived."));
-        return {};
+    if (m_recentKeys.empty())
+        m_recentKeys.resize(RecentKeyCount);
+    KeySlot &slot = m_recentKeys[(quintptr(key.constData()) >> 4) % RecentKeyCount];
+    // The same address and length is the same text: the slot holds on to its text, so that
+    // address is not given to another one meanwhile. A UID of 0 marks a slot not used yet.
+    if (slot.uid != 0 && slot.text.constData() == key.constData() && slot.text.size() == key.size())
+        return slot.uid;
+    const std::uint64_t uid = encodeString(key, nullptr);
+    slot = KeySlot{key, uid};
+    return uid;
+}
+
+// Arrays and dictionaries are written as their mutable kinds: that is what the database holds,
+// and both kinds read back the same. The references of a container go on m_references while its
+// elements are encoded (which may add references of their own above them), keys and values of
+// a dictionary in turn.
+void KeyedArchiver::encodeContainer(std::uint64_t uid, const ArchiveObject &object)
+{
+    const size_t mark = m_references.size();
+    if (object.isArray()) {
+        const std::uint64_t classUid = arrayClass();
+        const ArchiveObject::List list = object.toList();
+        for (const ArchiveObject &item : list)
+            m_references.push_back(encodeReference(item));
+        setContainer(uid, classUid, mark, true);
+    } else {
+        const std::uint64_t classUid = dictionaryClass();
+        const ArchiveObject::Entries entries = object.toEntries();
+        for (const ArchiveObject::Entry &entry : entries) {
+            m_references.push_back(encodeKey(entry.first));
+            m_references.push_back(encodeReference(entry.second));
+        }
+        setContainer(uid, classUid, mark, false);
     }
-    PlistDictionary encoded;
-    encoded.append(ClassKey, PlistValue::uid(classReference(classes)));
-    PlistDictionary *const outer = m_current;
-    m_current = &encoded;
+}
+
+// The same as encodeContainer() for a plain array, without making objects of its elements.
+void KeyedArchiver::encodePlainArray(std::uint64_t uid, const PlistArray &array)
+{
+    const size_t mark = m_references.size();
+    const std::uint64_t classUid = arrayClass();
+    for (const PlistValue &item : array)
+        m_references.push_back(encodeValue(item));
+    setContainer(uid, classUid, mark, true);
+}
+
+void KeyedArchiver::encodePlainDictionary(std::uint64_t uid, const PlistDictionary &dictionary)
+{
+    const size_t mark = m_references.size();
+    const std::uint64_t classUid = dictionaryClass();
+    for (const PlistDictionary::Entry &entry : dictionary) {
+        m_references.push_back(encodeKey(entry.first));
+        m_references.push_back(encodeValue(entry.second));
+    }
+    setContainer(uid, classUid, mark, false);
+}
+
+// Makes object uid the container whose references lie on m_references from mark on, and takes
+// them off.
+void KeyedArchiver::setContainer(std::uint64_t uid, std::uint64_t classUid, size_t mark, bool isArray)
+{
+    const std::uint64_t *references = m_references.data() + mark;
+    const size_t count = m_references.size() - mark;
+    if (isArray)
+        m_objects.setArray(uid, classUid, references, count);
+    else
+        m_objects.setDictionary(uid, classUid, references, count / 2);
+    checkObjects();
+    m_references.resize(mark);
+}
+
+void KeyedArchiver::encodeRecord(std::uint64_t uid, const Archivable &record)
+{
+    const std::uint64_t classUid = recordClassReference(record);
+    if (classUid == 0)
+        return;
+    if (m_records == m_recordEntries.size())
+        m_recordEntries.emplace_back();
+    // By index: the lists move when records inside this one add lists of their own.
+    const size_t level = m_records++;
+    m_recordEntries[level].clear();
+    m_recordEntries[level].push_back({ClassKey, PlistValue::uid(classUid)});
     record.encodeWithCoder(*this);
-    m_current = outer;
-    return PlistValue::dictionary(std::move(encoded));
+    --m_records;
+    m_objects.setRecord(uid, m_recordEntries[level]);
+    checkObjects();
 }
 
 std::uint64_t KeyedArchiver::classReference(const QStringList &classes)
@@ -221,20 +330,81 @@ std::uint64_t KeyedArchiver::classReference(const QStringList &classes)
     return uid;
 }
 
-std::uint64_t KeyedArchiver::append(const PlistValue &value)
+// The description of a record's class, or 0 (and the archive fails) for a record that names
+// no class. A class names the same hierarchy for all its objects, so the hierarchy is asked for
+// once per class; the class name is checked for every record all the same, as the name is what
+// a reader goes by.
+std::uint64_t KeyedArchiver::recordClassReference(const Archivable &record)
 {
-    m_objects.append(value);
-    return std::uint64_t(m_objects.size() - 1);
+    const QString name = record.className();
+    const std::type_index type(typeid(record));
+    if (const auto found = m_recordClasses.find(type);
+        found != m_recordClasses.end() && found->second.name == name)
+        return found->second.uid;
+    const QStringList classes = record.classHierarchy();
+    if (classes.isEmpty() || classes.first().isEmpty()) {
+        failWithError(QStringLiteral("An object without a class name cannot be archived."));
+        return 0;
+    }
+    const std::uint64_t uid = classReference(classes);
+    m_recordClasses.insert_or_assign(type, RecordClass{name, uid});
+    return uid;
 }
 
-void KeyedArchiver::store(const QString &key, const PlistValue &value)
+std::uint64_t KeyedArchiver::arrayClass()
+{
+    if (m_arrayClass == 0)
+        m_arrayClass = classReference(
+            {QStringLiteral("NSMutableArray"), QStringLiteral("NSArray"), QStringLiteral("NSObject")});
+    return m_arrayClass;
+}
+
+std::uint64_t KeyedArchiver::dictionaryClass()
+{
+    if (m_dictionaryClass == 0)
+        m_dictionaryClass = classReference({QStringLiteral("NSMutableDictionary"),
+                                            QStringLiteral("NSDictionary"), QStringLiteral("NSObject")});
+    return m_dictionaryClass;
+}
+
+std::uint64_t KeyedArchiver::append(PlistValue value)
+{
+    const std::uint64_t uid = m_objects.appendValue(std::move(value));
+    checkObjects();
+    return uid;
+}
+
+std::uint64_t KeyedArchiver::appendPlace()
+{
+    const std::uint64_t uid = m_objects.appendPlace();
+    checkObjects();
+    return uid;
+}
+
+void KeyedArchiver::checkObjects()
+{
+    if (!m_objects.isValid())
+        failWithError(QStringLiteral("The archive has too many objects."));
+}
+
+void KeyedArchiver::store(const QString &key, PlistValue &&value)
 {
     if (hasFailed())
         return;
     // Coder keys beginning with "$" would clash with the archive's own keys ("$class"), so
     // Foundation escapes them with another "$"; the unarchiver takes it off again.
-    if (key.startsWith(QLatin1Char('$')))
-        m_current->insert(QLatin1Char('$') + key, value);
-    else
-        m_current->insert(key, value);
+    const QString stored = key.startsWith(QLatin1Char('$')) ? QLatin1Char('$') + key : key;
+    if (m_records == 0) {
+        m_top.insert(stored, value);
+        return;
+    }
+    // As PlistDictionary::insert(): a key encoded again keeps its place.
+    std::vector<KeyedArchiveObjects::Entry> &entries = m_recordEntries[m_records - 1];
+    for (KeyedArchiveObjects::Entry &entry : entries) {
+        if (entry.key == stored) {
+            entry.value = std::move(value);
+            return;
+        }
+    }
+    entries.push_back({stored, std::move(value)});
 }

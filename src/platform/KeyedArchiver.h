@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArchiveObject.h"
+#include "KeyedArchiveObjects.h"
 #include "Plist.h"
 #include "PlistValue.h"
 #include "Result.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -70,20 +72,59 @@ public:
                                           Plist::Format format = Plist::Format::Binary);
 
 private:
-    std::uint64_t encodeReference(const ArchiveObject &object);
-    std::uint64_t encodeScalar(const PlistValue &value);
-    PlistValue encodeContainer(const ArchiveObject &object);
-    PlistValue encodeRecord(const Archivable &record);
-    std::uint64_t classReference(const QStringList &classes);
-    std::uint64_t append(const PlistValue &value);
-    void store(const QString &key, const PlistValue &value);
+    // A string stored in "$objects" already, remembered by where its text lies (see encodeKey()).
+    struct KeySlot
+    {
+        QString text; // held, so that the address cannot be reused by another text meanwhile
+        std::uint64_t uid = 0;
+    };
+    struct RecordClass
+    {
+        QString name;
+        std::uint64_t uid = 0;
+    };
 
-    PlistArray m_objects;
+    std::uint64_t encodeReference(const ArchiveObject &object);
+    std::uint64_t encodeValue(const PlistValue &value);
+    std::uint64_t encodeScalar(const PlistValue &value);
+    std::uint64_t encodeString(const QString &string, const PlistValue *value);
+    std::uint64_t encodeKey(const QString &key);
+    void encodeContainer(std::uint64_t uid, const ArchiveObject &object);
+    void encodePlainArray(std::uint64_t uid, const PlistArray &array);
+    void encodePlainDictionary(std::uint64_t uid, const PlistDictionary &dictionary);
+    void setContainer(std::uint64_t uid, std::uint64_t classUid, size_t mark, bool isArray);
+    void encodeRecord(std::uint64_t uid, const Archivable &record);
+    std::uint64_t classReference(const QStringList &classes);
+    std::uint64_t recordClassReference(const Archivable &record);
+    std::uint64_t arrayClass();
+    std::uint64_t dictionaryClass();
+    std::uint64_t append(PlistValue value);
+    std::uint64_t appendPlace();
+    void checkObjects();
+    void store(const QString &key, PlistValue &&value);
+    PlistDictionary archiveDictionary(PlistValue objects) const;
+    Result<QByteArray> binaryArchive() const;
+
+    KeyedArchiveObjects m_objects;
     PlistDictionary m_top;
-    // The dictionary that encode...() calls write into: the record being encoded, or m_top.
-    PlistDictionary *m_current = nullptr;
+    // The entries of the records being encoded, innermost last (m_records of them are in use;
+    // the lists past those keep their memory for the next record). The encode...() calls write
+    // into the innermost, or into m_top when no record is being encoded.
+    std::vector<std::vector<KeyedArchiveObjects::Entry>> m_recordEntries;
+    size_t m_records = 0;
+    // The references of the containers being encoded, innermost last.
+    std::vector<std::uint64_t> m_references;
     QHash<QString, std::uint64_t> m_strings;
+    // Dictionary keys repeat in every record (the same few keys thousands of times) and mostly
+    // share their text, so a small table by the text's address finds them without hashing.
+    std::vector<KeySlot> m_recentKeys;
     QHash<QString, std::uint64_t> m_classes;
+    // The class descriptions of the records' classes and of arrays, dictionaries and dates, so
+    // that no object has to name its classes to find its description.
+    std::unordered_map<std::type_index, RecordClass> m_recordClasses;
+    std::uint64_t m_arrayClass = 0;
+    std::uint64_t m_dictionaryClass = 0;
+    std::uint64_t m_dateClass = 0;
     // Shared objects already archived. The objects are kept alive for the archiver's lifetime so
     // that their addresses cannot be reused by other objects meanwhile.
     std::unordered_map<const void *, std::uint64_t> m_archived;

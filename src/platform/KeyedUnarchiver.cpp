@@ -2,9 +2,24 @@
 
 #include "Plist.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
+
+const QString ClassKey = QStringLiteral("$class");
+const QString ClassNameKey = QStringLiteral("$classname");
+const QString ClassesKey = QStringLiteral("$classes");
+const QString KeysKey = QStringLiteral("NS.keys");
+const QString ObjectsKey = QStringLiteral("NS.objects");
+const QString StringKey = QStringLiteral("NS.string");
+const QString BytesKey = QStringLiteral("NS.bytes");
+const QString DataKey = QStringLiteral("NS.data");
+const QString TimeKey = QStringLiteral("NS.time");
+const QString UidKey = QStringLiteral("CF$UID");
 
 const PlistDictionary &noKeys()
 {
@@ -12,13 +27,17 @@ const PlistDictionary &noKeys()
     return empty;
 }
 
-// A reference to another object: a UID, or in XML archives a dictionary {"CF$UID": n}.
-std::optional<std::uint64_t> referenceOf(const PlistValue &value)
+const ArchiveObject &nullObject()
 {
-    if (value.isUid())
-        return value.toUid();
+    static const ArchiveObject null;
+    return null;
+}
+
+// The reference a dictionary {"CF$UID": n} of an XML archive stands for.
+std::optional<std::uint64_t> dictionaryReference(const PlistValue &value)
+{
     if (value.isDictionary() && value.toDictionary().size() == 1) {
-        const PlistValue *number = value.toDictionary().find(QStringLiteral("CF$UID"));
+        const PlistValue *number = value.toDictionary().find(UidKey);
         if (number && number->isInteger()) {
             const PlistValue::Integer integer = number->integerValue();
             if (integer.isUnsigned || std::int64_t(integer.bits) >= 0)
@@ -26,6 +45,14 @@ std::optional<std::uint64_t> referenceOf(const PlistValue &value)
         }
     }
     return std::nullopt;
+}
+
+// A reference to another object: a UID, or in XML archives a dictionary {"CF$UID": n}.
+inline std::optional<std::uint64_t> referenceOf(const PlistValue &value)
+{
+    if (value.isUid())
+        return value.toUid();
+    return dictionaryReference(value);
 }
 
 // The type of a value as a sentence names it.
@@ -54,6 +81,60 @@ bool isOneOf(const QString &name, std::initializer_list<const char16_t *> names)
     }
     return false;
 }
+
+// Finds the earlier entry with the same key while a dictionary is decoded: a later duplicate
+// replaces the earlier value in its place. The handful of keys of a record's dictionary are
+// compared by a prefix packed into a number first (their length and first three characters),
+// so that distinct keys rarely need a comparison of their text; large dictionaries are indexed,
+// so that a damaged archive cannot make this quadratic.
+class KeyPositions
+{
+public:
+    explicit KeyPositions(size_t count)
+        : m_indexed(count > MaxScanned)
+    {
+        if (m_indexed)
+            m_positions.reserve(qsizetype(count));
+    }
+
+    // The position of the entry with key among entries, or entries.size() for a new key (which
+    // is then remembered at that position).
+    size_t place(const std::vector<PlistDictionary::Entry> &entries, const QString &key)
+    {
+        const size_t size = entries.size();
+        if (m_indexed) {
+            const auto found = m_positions.constFind(key);
+            if (found != m_positions.cend())
+                return found.value();
+            m_positions.insert(key, size);
+            return size;
+        }
+        const std::uint64_t prefix = prefixOf(key);
+        for (size_t i = 0; i < size; ++i) {
+            if (m_prefixes[i] == prefix && entries[i].first == key)
+                return i;
+        }
+        m_prefixes[size] = prefix;
+        return size;
+    }
+
+private:
+    static constexpr size_t MaxScanned = 16;
+
+    static std::uint64_t prefixOf(const QString &key)
+    {
+        const qsizetype n = key.size();
+        const QChar *text = key.constData();
+        std::uint64_t prefix = std::uint64_t(std::min<qsizetype>(n, 0xFFFF));
+        for (qsizetype i = 0; i < 3 && i < n; ++i)
+            prefix |= std::uint64_t(text[i].unicode()) << (16 * (i + 1));
+        return prefix;
+    }
+
+    bool m_indexed;
+    std::array<std::uint64_t, MaxScanned> m_prefixes{};
+    QHash<QString, size_t> m_positions;
+};
 
 } // namespace
 
@@ -140,20 +221,25 @@ bool KeyedUnarchiver::containsValue(const QString &key) const
 
 ArchiveObject KeyedUnarchiver::decodeObject(const QString &key)
 {
+    return decodeObjectReference(key);
+}
+
+const ArchiveObject &KeyedUnarchiver::decodeObjectReference(const QString &key)
+{
     const PlistValue *value = stored(key);
     if (!value || hasFailed())
-        return {};
+        return nullObject();
     const std::optional<std::uint64_t> reference = referenceOf(*value);
     if (!reference) {
         failWithError(wrongTypeMessage(key, QStringLiteral("a reference to an object")));
-        return {};
+        return nullObject();
     }
     return decodeReference(*reference);
 }
 
 PlistValue KeyedUnarchiver::decodePlist(const QString &key)
 {
-    const ArchiveObject object = decodeObject(key);
+    const ArchiveObject &object = decodeObjectReference(key);
     if (!object.isPlain()) {
         failWithError(wrongTypeMessage(key, QStringLiteral("made of plain values")));
         return {};
@@ -163,6 +249,22 @@ PlistValue KeyedUnarchiver::decodePlist(const QString &key)
 
 PlistDictionary KeyedUnarchiver::decodeDictionary(const QString &key)
 {
+    // A record's data dictionary is most often its own, held by nothing but the list of decoded
+    // objects: then it is moved out of that list rather than copied. Should the archive refer to
+    // it again, it is decoded once more (see decodeReference()).
+    const PlistValue *stored = this->stored(key);
+    const std::optional<std::uint64_t> uid =
+        stored && !hasFailed() ? referenceOf(*stored) : std::optional<std::uint64_t>();
+    if (uid && *uid != 0 && *uid < std::uint64_t(m_objects->size())) {
+        decodeReference(*uid);
+        ArchiveObject &object = m_decoded[*uid];
+        const PlistValue *plain = object.asValue();
+        if (!hasFailed() && m_state[*uid] == State::Done && plain && plain->isDictionary() &&
+            !plain->isSharedContainer()) {
+            m_state[*uid] = State::Taken;
+            return object.takeValue().takeDictionary();
+        }
+    }
     const PlistValue value = decodePlist(key);
     if (!value.isNull() && !value.isDictionary())
         failWithError(wrongTypeMessage(key, QStringLiteral("a dictionary")));
@@ -177,7 +279,7 @@ QByteArray KeyedUnarchiver::decodeBytes(const QString &key)
     if (value->isData())
         return value->toData();
     if (referenceOf(*value)) {
-        const ArchiveObject object = decodeObject(key);
+        const ArchiveObject &object = decodeObjectReference(key);
         if (object.isNull() || object.toPlist().isData())
             return object.toPlist().toData();
     }
@@ -251,37 +353,46 @@ const PlistValue *KeyedUnarchiver::stored(const QString &key) const
     return m_keys->find(key);
 }
 
-ArchiveObject KeyedUnarchiver::decodeReference(std::uint64_t uid)
+const ArchiveObject &KeyedUnarchiver::decodeReference(std::uint64_t uid)
 {
     if (hasFailed() || uid == 0)
-        return {};
+        return nullObject();
     if (uid >= std::uint64_t(m_objects->size())) {
         failWithError(QStringLiteral("The archive is damaged: it refers to object %1, but holds only %2 "
                                      "objects.")
                           .arg(uid)
                           .arg(m_objects->size()));
-        return {};
+        return nullObject();
     }
     switch (m_state[uid]) {
     case State::Done: return m_decoded[uid];
+    case State::Taken:
+        // Everything the object refers to was decoded with it, so decoding it again gives an
+        // equal value, and finds no cycle, nothing new to decode and no limit of depth, just as
+        // answering the decoded object would.
+        m_state[uid] = State::Decoding;
+        m_decoded[uid] = decodeStoredObject(uid);
+        m_state[uid] = State::Done;
+        return m_decoded[uid];
     case State::Decoding:
         failWithError(QStringLiteral("The archive refers to object %1 while decoding it (a reference cycle).")
                           .arg(uid));
-        return {};
+        return nullObject();
     case State::Fresh: break;
     }
     if (m_depth >= MaxDepth) {
         failWithError(
             QStringLiteral("The archive is damaged: its objects nest more than %1 deep.").arg(MaxDepth));
-        return {};
+        return nullObject();
     }
     m_state[uid] = State::Decoding;
     ++m_depth;
-    ArchiveObject object = decodeStoredObject(uid);
+    // The list of decoded objects never grows, so the object stays where it is put, and callers
+    // may hold on to it while they decode further objects.
+    m_decoded[uid] = decodeStoredObject(uid);
     --m_depth;
     m_state[uid] = State::Done;
-    m_decoded[uid] = object;
-    return object;
+    return m_decoded[uid];
 }
 
 ArchiveObject KeyedUnarchiver::decodeStoredObject(std::uint64_t uid)
@@ -298,10 +409,10 @@ ArchiveObject KeyedUnarchiver::decodeStoredObject(std::uint64_t uid)
     case PlistValue::Type::Data: return ArchiveObject(value);
     case PlistValue::Type::Dictionary: {
         const PlistDictionary &keys = value.toDictionary();
-        const std::optional<QStringList> classes = classesOf(uid, keys);
-        if (!classes)
+        const ClassDecoder *decoder = classDecoder(uid, keys);
+        if (!decoder)
             return {};
-        return decodeInstance(uid, keys, *classes);
+        return decodeInstance(uid, keys, *decoder);
     }
     case PlistValue::Type::Null:
     case PlistValue::Type::Array:
@@ -311,84 +422,107 @@ ArchiveObject KeyedUnarchiver::decodeStoredObject(std::uint64_t uid)
     return {};
 }
 
-std::optional<QStringList> KeyedUnarchiver::classesOf(std::uint64_t uid, const PlistDictionary &keys)
+const KeyedUnarchiver::ClassDecoder *KeyedUnarchiver::classDecoder(std::uint64_t uid,
+                                                                   const PlistDictionary &keys)
 {
-    const PlistValue *classValue = keys.find(QStringLiteral("$class"));
+    const PlistValue *classValue = keys.find(ClassKey);
     if (!classValue) {
         failInObject(uid, QStringLiteral("it does not name its class"));
-        return std::nullopt;
+        return nullptr;
     }
     const std::optional<std::uint64_t> reference = referenceOf(*classValue);
     if (!reference || *reference == 0 || *reference >= std::uint64_t(m_objects->size())) {
         failInObject(uid, QStringLiteral("its class is not a valid reference"));
-        return std::nullopt;
+        return nullptr;
     }
-    const PlistValue &description = m_objects->at(qsizetype(*reference));
-    const PlistValue name = description.toDictionary().value(QStringLiteral("$classname"));
-    if (name.toString().isEmpty()) {
+    auto found = m_classDecoders.find(*reference);
+    if (found == m_classDecoders.end())
+        found =
+            m_classDecoders.emplace(*reference, makeClassDecoder(m_objects->at(qsizetype(*reference)))).first;
+    if (found->second.kind == ClassDecoder::Kind::Unnamed) {
         failInObject(uid,
                      QStringLiteral("its class description (object %1) has no class name").arg(*reference));
-        return std::nullopt;
+        return nullptr;
     }
+    return &found->second;
+}
+
+KeyedUnarchiver::ClassDecoder KeyedUnarchiver::makeClassDecoder(const PlistValue &description) const
+{
+    using Kind = ClassDecoder::Kind;
+    const PlistValue name = description.toDictionary().value(ClassNameKey);
+    if (name.toString().isEmpty())
+        return {Kind::Unnamed, {}, nullptr};
     // The class first, then what it descends from: a reader that does not know a class may
     // read its object as the nearest superclass it knows.
     QStringList classes{name.toString()};
-    for (const PlistValue &superclass :
-         description.toDictionary().value(QStringLiteral("$classes")).toArray()) {
+    for (const PlistValue &superclass : description.toDictionary().value(ClassesKey).toArray()) {
         if (superclass.isString() && !classes.contains(superclass.toString()))
             classes.append(superclass.toString());
     }
-    return classes;
+    for (const QString &className : std::as_const(classes)) {
+        if (className == QStringLiteral("NSObject"))
+            continue;
+        if (const ArchiveClassRegistry::Factory *factory = m_registry.factory(className))
+            return {Kind::Record, className, factory};
+        if (isOneOf(className, {u"NSArray", u"NSMutableArray"}))
+            return {Kind::Array, {}, nullptr};
+        if (isOneOf(className, {u"NSDictionary", u"NSMutableDictionary"}))
+            return {Kind::Dictionary, {}, nullptr};
+        if (isOneOf(className, {u"NSString", u"NSMutableString"}))
+            return {Kind::String, {}, nullptr};
+        if (isOneOf(className, {u"NSData", u"NSMutableData"}))
+            return {Kind::Data, {}, nullptr};
+        if (className == QStringLiteral("NSDate"))
+            return {Kind::Date, {}, nullptr};
+        if (className == QStringLiteral("NSNull"))
+            return {Kind::Null, {}, nullptr};
+    }
+    return {Kind::Unknown, classes.first(), nullptr};
 }
 
 ArchiveObject KeyedUnarchiver::decodeInstance(std::uint64_t uid, const PlistDictionary &keys,
-                                              const QStringList &classes)
+                                              const ClassDecoder &decoder)
 {
-    for (const QString &name : classes) {
-        if (name == QStringLiteral("NSObject"))
-            continue;
-        if (const ArchiveClassRegistry::Factory *factory = m_registry.factory(name))
-            return decodeRecordInstance(uid, keys, name, *factory);
-        if (isOneOf(name, {u"NSArray", u"NSMutableArray"}))
-            return decodeArrayInstance(uid, keys);
-        if (isOneOf(name, {u"NSDictionary", u"NSMutableDictionary"}))
-            return decodeDictionaryInstance(uid, keys);
-        if (isOneOf(name, {u"NSString", u"NSMutableString"})) {
-            const std::optional<PlistValue> text =
-                memberValue(uid, keys, {QStringLiteral("NS.string"), QStringLiteral("NS.bytes")});
-            if (!text)
-                return {};
-            if (text->isData())
-                return ArchiveObject(PlistValue::string(QString::fromUtf8(text->toData())));
-            if (text->isString() || text->isNull())
-                return ArchiveObject(PlistValue::string(text->toString()));
-            failInObject(uid, QStringLiteral("the text of the string is %1").arg(typeName(*text)));
+    switch (decoder.kind) {
+    case ClassDecoder::Kind::Record: return decodeRecordInstance(uid, keys, decoder.name, *decoder.factory);
+    case ClassDecoder::Kind::Array: return decodeArrayInstance(uid, keys);
+    case ClassDecoder::Kind::Dictionary: return decodeDictionaryInstance(uid, keys);
+    case ClassDecoder::Kind::String: {
+        const std::optional<PlistValue> text = memberValue(uid, keys, {&StringKey, &BytesKey});
+        if (!text)
             return {};
-        }
-        if (isOneOf(name, {u"NSData", u"NSMutableData"})) {
-            const std::optional<PlistValue> bytes =
-                memberValue(uid, keys, {QStringLiteral("NS.data"), QStringLiteral("NS.bytes")});
-            if (!bytes)
-                return {};
-            if (bytes->isData() || bytes->isNull())
-                return ArchiveObject(PlistValue::data(bytes->toData()));
-            failInObject(uid, QStringLiteral("the bytes of the data object are %1").arg(typeName(*bytes)));
+        if (text->isData())
+            return ArchiveObject(PlistValue::string(QString::fromUtf8(text->toData())));
+        if (text->isString() || text->isNull())
+            return ArchiveObject(PlistValue::string(text->toString()));
+        failInObject(uid, QStringLiteral("the text of the string is %1").arg(typeName(*text)));
+        return {};
+    }
+    case ClassDecoder::Kind::Data: {
+        const std::optional<PlistValue> bytes = memberValue(uid, keys, {&DataKey, &BytesKey});
+        if (!bytes)
             return {};
-        }
-        if (name == QStringLiteral("NSDate")) {
-            const std::optional<PlistValue> time = memberValue(uid, keys, {QStringLiteral("NS.time")});
-            if (!time)
-                return {};
-            if (time->isInteger() || time->isReal())
-                return ArchiveObject(PlistValue::date(time->toDouble()));
-            failInObject(uid, QStringLiteral("the date has no time"));
+        if (bytes->isData() || bytes->isNull())
+            return ArchiveObject(PlistValue::data(bytes->toData()));
+        failInObject(uid, QStringLiteral("the bytes of the data object are %1").arg(typeName(*bytes)));
+        return {};
+    }
+    case ClassDecoder::Kind::Date: {
+        const std::optional<PlistValue> time = memberValue(uid, keys, {&TimeKey});
+        if (!time)
             return {};
-        }
-        if (name == QStringLiteral("NSNull"))
-            return {};
+        if (time->isInteger() || time->isReal())
+            return ArchiveObject(PlistValue::date(time->toDouble()));
+        failInObject(uid, QStringLiteral("the date has no time"));
+        return {};
+    }
+    case ClassDecoder::Kind::Null: return {};
+    case ClassDecoder::Kind::Unnamed:
+    case ClassDecoder::Kind::Unknown: break;
     }
     failWithError(
-        QStringLiteral("The archive contains an object of the unknown class “%1”.").arg(classes.first()));
+        QStringLiteral("The archive contains an object of the unknown class “%1”.").arg(decoder.name));
     return {};
 }
 
@@ -413,102 +547,150 @@ ArchiveObject KeyedUnarchiver::decodeRecordInstance(std::uint64_t uid, const Pli
     return ArchiveObject(std::move(*record));
 }
 
+// Arrays and dictionaries are built as plain values for as long as their elements are plain
+// (see ArchiveObject), which is the common case; the first record among them turns them into
+// containers of objects.
 ArchiveObject KeyedUnarchiver::decodeArrayInstance(std::uint64_t uid, const PlistDictionary &keys)
 {
-    const std::optional<std::vector<std::uint64_t>> elements =
-        references(uid, keys, QStringLiteral("NS.objects"));
-    if (!elements)
+    const PlistArray *elements = nullptr;
+    if (!references(uid, keys, ObjectsKey, elements))
         return {};
-    ArchiveObject::List items;
-    items.reserve(qsizetype(elements->size()));
-    for (const std::uint64_t element : *elements) {
-        items.append(decodeReference(element));
+    const qsizetype n = elements ? elements->size() : 0;
+    PlistArray plain;
+    plain.reserve(n);
+    ArchiveObject::List objects;
+    bool isPlain = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const ArchiveObject &item = decodeReference(*referenceOf(elements->at(i)));
         if (hasFailed())
             return {};
+        if (isPlain) {
+            if (const PlistValue *value = item.asValue()) {
+                plain.append(*value);
+                continue;
+            }
+            if (item.isNull()) {
+                plain.append(PlistValue());
+                continue;
+            }
+            isPlain = false;
+            objects.reserve(n);
+            for (const PlistValue &value : std::as_const(plain))
+                objects.append(ArchiveObject(value));
+            plain = PlistArray();
+        }
+        objects.append(item);
     }
-    ArchiveObject array = ArchiveObject::array(std::move(items));
-    // An array of plain values travels as one plain value (see ArchiveObject).
-    return array.isPlain() ? ArchiveObject(array.toPlist()) : array;
+    if (isPlain)
+        return ArchiveObject(PlistValue::array(std::move(plain)));
+    return ArchiveObject::array(std::move(objects));
 }
 
 ArchiveObject KeyedUnarchiver::decodeDictionaryInstance(std::uint64_t uid, const PlistDictionary &keys)
 {
-    const std::optional<std::vector<std::uint64_t>> keyReferences =
-        references(uid, keys, QStringLiteral("NS.keys"));
-    if (!keyReferences)
+    const PlistArray *keyElements = nullptr;
+    if (!references(uid, keys, KeysKey, keyElements))
         return {};
-    const std::optional<std::vector<std::uint64_t>> valueReferences =
-        references(uid, keys, QStringLiteral("NS.objects"));
-    if (!valueReferences)
+    const PlistArray *valueElements = nullptr;
+    if (!references(uid, keys, ObjectsKey, valueElements))
         return {};
-    if (keyReferences->size() != valueReferences->size()) {
+    const qsizetype n = keyElements ? keyElements->size() : 0;
+    const qsizetype valueCount = valueElements ? valueElements->size() : 0;
+    if (n != valueCount) {
         failInObject(uid, QStringLiteral("the dictionary's keys and values differ in number (%1 and %2)")
-                              .arg(keyReferences->size())
-                              .arg(valueReferences->size()));
+                              .arg(n)
+                              .arg(valueCount));
         return {};
     }
-    ArchiveObject::Entries entries;
-    entries.reserve(keyReferences->size());
-    for (size_t i = 0; i < keyReferences->size(); ++i) {
-        const ArchiveObject key = decodeReference((*keyReferences)[i]);
+    std::vector<PlistDictionary::Entry> plain;
+    plain.reserve(size_t(n));
+    KeyPositions positions{size_t(n)};
+    ArchiveObject::Entries objects;
+    bool isPlain = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const ArchiveObject &key = decodeReference(*referenceOf(keyElements->at(i)));
         if (hasFailed())
             return {};
-        if (!key.toPlist().isString()) {
+        const PlistValue *text = key.asValue();
+        if (!text || !text->isString()) {
             failInObject(uid, QStringLiteral("a key of the dictionary is not a string"));
             return {};
         }
-        const ArchiveObject value = decodeReference((*valueReferences)[i]);
+        const ArchiveObject &value = decodeReference(*referenceOf(valueElements->at(i)));
         if (hasFailed())
             return {};
-        entries.emplace_back(key.toPlist().toString(), value);
+        if (isPlain) {
+            const PlistValue *plainValue = value.asValue();
+            if (plainValue || value.isNull()) {
+                QString name = text->toString();
+                const size_t position = positions.place(plain, name);
+                PlistValue element = plainValue ? *plainValue : PlistValue();
+                if (position < plain.size())
+                    plain[position].second = std::move(element);
+                else
+                    plain.emplace_back(std::move(name), std::move(element));
+                continue;
+            }
+            // The duplicates among the entries so far are resolved; ArchiveObject::dictionary()
+            // resolves those among the rest.
+            isPlain = false;
+            objects.reserve(size_t(n));
+            for (PlistDictionary::Entry &entry : plain)
+                objects.emplace_back(std::move(entry.first), ArchiveObject(entry.second));
+            plain = {};
+        }
+        objects.emplace_back(text->toString(), value);
     }
-    ArchiveObject dictionary = ArchiveObject::dictionary(entries);
+    if (isPlain)
+        return ArchiveObject(PlistValue::dictionary(PlistDictionary(std::move(plain))));
+    // A later plain value may have replaced the only record under its key.
+    ArchiveObject dictionary = ArchiveObject::dictionary(std::move(objects));
     return dictionary.isPlain() ? ArchiveObject(dictionary.toPlist()) : dictionary;
 }
 
 std::optional<PlistValue> KeyedUnarchiver::memberValue(std::uint64_t uid, const PlistDictionary &keys,
-                                                       const QStringList &names)
+                                                       std::initializer_list<const QString *> names)
 {
     // Foundation stores the contents of its string and data objects inline, but a reference to
     // a plain object reads just as well.
-    for (const QString &name : names) {
-        const PlistValue *value = keys.find(name);
+    for (const QString *name : names) {
+        const PlistValue *value = keys.find(*name);
         if (!value)
             continue;
         if (const std::optional<std::uint64_t> reference = referenceOf(*value)) {
-            const ArchiveObject object = decodeReference(*reference);
+            const ArchiveObject &object = decodeReference(*reference);
             if (hasFailed())
                 return std::nullopt;
             return object.toPlist();
         }
         return *value;
     }
-    failInObject(uid, QStringLiteral("it has no “%1”").arg(names.first()));
+    failInObject(uid, QStringLiteral("it has no “%1”").arg(**names.begin()));
     return std::nullopt;
 }
 
-std::optional<std::vector<std::uint64_t>>
-KeyedUnarchiver::references(std::uint64_t uid, const PlistDictionary &keys, const QString &key)
+// Checks that the array under key holds references only and sets elements to it: null when the
+// key is absent, which stands for an empty container.
+bool KeyedUnarchiver::references(std::uint64_t uid, const PlistDictionary &keys, const QString &key,
+                                 const PlistArray *&elements)
 {
-    std::vector<std::uint64_t> result;
+    elements = nullptr;
     const PlistValue *value = keys.find(key);
     if (!value)
-        return result; // an empty container
+        return true;
     if (!value->isArray()) {
         failInObject(uid, QStringLiteral("its “%1” is %2 where an array belongs").arg(key, typeName(*value)));
-        return std::nullopt;
+        return false;
     }
-    result.reserve(size_t(value->toArray().size()));
     for (const PlistValue &element : value->toArray()) {
-        const std::optional<std::uint64_t> reference = referenceOf(element);
-        if (!reference) {
+        if (!referenceOf(element)) {
             failInObject(uid, QStringLiteral("its “%1” holds %2 where a reference to an object belongs")
                                   .arg(key, typeName(element)));
-            return std::nullopt;
+            return false;
         }
-        result.push_back(*reference);
     }
-    return result;
+    elements = &value->toArray();
+    return true;
 }
 
 QString KeyedUnarchiver::where() const

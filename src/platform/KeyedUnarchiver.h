@@ -9,8 +9,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 // Reads keyed archives in Foundation's NSKeyedArchiver layout (see KeyedArchiver), binary or XML,
@@ -56,7 +58,7 @@ public:
     template <typename T>
     QList<std::shared_ptr<T>> decodeRecords(const QString &key)
     {
-        const ArchiveObject object = decodeObject(key);
+        const ArchiveObject &object = decodeObjectReference(key);
         if (object.isNull())
             return {};
         bool ok = false;
@@ -69,7 +71,7 @@ public:
     template <typename T>
     std::shared_ptr<T> decodeRecord(const QString &key)
     {
-        const ArchiveObject object = decodeObject(key);
+        const ArchiveObject &object = decodeObjectReference(key);
         std::shared_ptr<T> record = object.recordAs<T>();
         if (!object.isNull() && !record)
             failWithError(wrongTypeMessage(key, QStringLiteral("a record")));
@@ -91,20 +93,44 @@ public:
     QString error() const { return m_error.value_or(QString()); }
 
 private:
+    // What decodes the objects of one class description: the registry's factory for the first
+    // of its classes that has one, or the first of Foundation's classes among them. Worked out
+    // once per description, which thousands of objects share.
+    struct ClassDecoder
+    {
+        enum class Kind : std::uint8_t {
+            Unnamed,
+            Unknown,
+            Record,
+            Array,
+            Dictionary,
+            String,
+            Data,
+            Date,
+            Null
+        };
+        Kind kind = Kind::Unknown;
+        // The registered class (for a record), or the class as named (for an unknown one).
+        QString name;
+        const ArchiveClassRegistry::Factory *factory = nullptr;
+    };
+
     const PlistValue *stored(const QString &key) const;
-    ArchiveObject decodeReference(std::uint64_t uid);
+    const ArchiveObject &decodeObjectReference(const QString &key);
+    const ArchiveObject &decodeReference(std::uint64_t uid);
     ArchiveObject decodeStoredObject(std::uint64_t uid);
-    ArchiveObject decodeInstance(std::uint64_t uid, const PlistDictionary &keys, const QStringList &classes);
+    const ClassDecoder *classDecoder(std::uint64_t uid, const PlistDictionary &keys);
+    ClassDecoder makeClassDecoder(const PlistValue &description) const;
+    ArchiveObject decodeInstance(std::uint64_t uid, const PlistDictionary &keys, const ClassDecoder &decoder);
     ArchiveObject decodeRecordInstance(std::uint64_t uid, const PlistDictionary &keys,
                                        const QString &className,
                                        const ArchiveClassRegistry::Factory &factory);
     ArchiveObject decodeArrayInstance(std::uint64_t uid, const PlistDictionary &keys);
     ArchiveObject decodeDictionaryInstance(std::uint64_t uid, const PlistDictionary &keys);
     std::optional<PlistValue> memberValue(std::uint64_t uid, const PlistDictionary &keys,
-                                          const QStringList &names);
-    std::optional<QStringList> classesOf(std::uint64_t uid, const PlistDictionary &keys);
-    std::optional<std::vector<std::uint64_t>> references(std::uint64_t uid, const PlistDictionary &keys,
-                                                         const QString &key);
+                                          std::initializer_list<const QString *> names);
+    bool references(std::uint64_t uid, const PlistDictionary &keys, const QString &key,
+                    const PlistArray *&elements);
     QString where() const;
     QString wrongTypeMessage(const QString &key, const QString &expected) const;
     void failInObject(std::uint64_t uid, const QString &what);
@@ -116,9 +142,13 @@ private:
     const PlistDictionary *m_keys = nullptr;
     std::uint64_t m_uid = 0;
     QString m_className;
-    enum class State : std::uint8_t { Fresh, Decoding, Done };
+    // Taken: decoded, and the plain dictionary it came to was handed over to the decoding call
+    // that asked for it (see decodeDictionary()).
+    enum class State : std::uint8_t { Fresh, Decoding, Done, Taken };
     std::vector<State> m_state;
     std::vector<ArchiveObject> m_decoded;
+    // By the UID of the class description.
+    std::unordered_map<std::uint64_t, ClassDecoder> m_classDecoders;
     int m_depth = 0;
     std::optional<QString> m_error;
 };

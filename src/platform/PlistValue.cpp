@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -19,56 +20,19 @@ const PlistDictionary &emptyDictionaryValue()
     return empty;
 }
 
+// QString's equality, spelled out so that it compiles to a few instructions: lookups compare
+// the wanted key with every key of a record, and most differ in length or at once.
+bool sameText(const QString &a, const QString &b)
+{
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    const QChar *x = a.constData();
+    const QChar *y = b.constData();
+    return x == y || std::memcmp(x, y, size_t(n) * sizeof(QChar)) == 0;
+}
+
 } // namespace
-
-PlistValue PlistValue::boolean(bool value)
-{
-    PlistValue v;
-    v.m_value = value;
-    return v;
-}
-
-PlistValue PlistValue::integer(std::int64_t value, std::uint8_t width)
-{
-    PlistValue v;
-    v.m_value = Integer{std::uint64_t(value), false, width};
-    return v;
-}
-
-PlistValue PlistValue::unsignedInteger(std::uint64_t value, std::uint8_t width)
-{
-    PlistValue v;
-    v.m_value = Integer{value, true, width};
-    return v;
-}
-
-PlistValue PlistValue::real(double value, bool singlePrecision)
-{
-    PlistValue v;
-    v.m_value = Real{value, singlePrecision};
-    return v;
-}
-
-PlistValue PlistValue::string(const QString &value)
-{
-    PlistValue v;
-    v.m_value = value;
-    return v;
-}
-
-PlistValue PlistValue::string(QString &&value)
-{
-    PlistValue v;
-    v.m_value = std::move(value);
-    return v;
-}
-
-PlistValue PlistValue::date(double secondsSince2001)
-{
-    PlistValue v;
-    v.m_value = Date{secondsSince2001};
-    return v;
-}
 
 PlistValue PlistValue::dateTime(const QDateTime &value)
 {
@@ -106,19 +70,6 @@ PlistValue PlistValue::dictionary(PlistDictionary value)
 PlistValue PlistValue::emptyDictionary()
 {
     return dictionary(PlistDictionary());
-}
-
-PlistValue PlistValue::uid(std::uint64_t value)
-{
-    PlistValue v;
-    v.m_value = Uid{value};
-    return v;
-}
-
-PlistValue::Type PlistValue::type() const
-{
-    // The order of the alternatives in Storage follows the order of Type.
-    return Type(m_value.index());
 }
 
 bool PlistValue::toBool() const
@@ -230,11 +181,6 @@ QByteArray PlistValue::toData() const
     return type() == Type::Data ? std::get<QByteArray>(m_value) : QByteArray();
 }
 
-std::uint64_t PlistValue::toUid() const
-{
-    return type() == Type::Uid ? std::get<Uid>(m_value).value : 0;
-}
-
 const PlistArray &PlistValue::toArray() const
 {
     if (type() != Type::Array)
@@ -267,6 +213,26 @@ PlistDictionary &PlistValue::dictionaryRef()
     if (ptr.use_count() > 1)
         ptr = std::make_shared<PlistDictionary>(*ptr);
     return *ptr;
+}
+
+bool PlistValue::isSharedContainer() const
+{
+    switch (type()) {
+    case Type::Array: return std::get<std::shared_ptr<PlistArray>>(m_value).use_count() > 1;
+    case Type::Dictionary: return std::get<std::shared_ptr<PlistDictionary>>(m_value).use_count() > 1;
+    default: return false;
+    }
+}
+
+PlistDictionary PlistValue::takeDictionary()
+{
+    PlistDictionary taken;
+    if (type() == Type::Dictionary) {
+        auto &contents = std::get<std::shared_ptr<PlistDictionary>>(m_value);
+        taken = contents.use_count() == 1 ? std::move(*contents) : *contents;
+    }
+    m_value = std::monostate();
+    return taken;
 }
 
 bool PlistValue::operator==(const PlistValue &other) const
@@ -338,7 +304,7 @@ PlistValue PlistDictionary::value(const QString &key) const
 const PlistValue *PlistDictionary::find(const QString &key) const
 {
     for (const Entry &e : m_entries) {
-        if (e.first == key)
+        if (sameText(e.first, key))
             return &e.second;
     }
     return nullptr;
@@ -347,7 +313,7 @@ const PlistValue *PlistDictionary::find(const QString &key) const
 PlistValue *PlistDictionary::find(const QString &key)
 {
     for (Entry &e : m_entries) {
-        if (e.first == key)
+        if (sameText(e.first, key))
             return &e.second;
     }
     return nullptr;
@@ -359,11 +325,6 @@ void PlistDictionary::insert(const QString &key, const PlistValue &value)
         *existing = value;
     else
         m_entries.emplace_back(key, value);
-}
-
-void PlistDictionary::append(const QString &key, const PlistValue &value)
-{
-    m_entries.emplace_back(key, value);
 }
 
 bool PlistDictionary::remove(const QString &key)

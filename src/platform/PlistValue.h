@@ -40,22 +40,39 @@ public:
 
     PlistValue() = default;
 
-    static PlistValue boolean(bool value);
-    static PlistValue integer(std::int64_t value, std::uint8_t width = 8);
-    static PlistValue unsignedInteger(std::uint64_t value, std::uint8_t width = 8);
-    static PlistValue real(double value, bool singlePrecision = false);
-    static PlistValue string(const QString &value);
-    static PlistValue string(QString &&value);
-    static PlistValue date(double secondsSince2001);
+    // The scalar factories are defined inline: readers and the archiver make millions of values.
+    static PlistValue boolean(bool value) { return PlistValue(std::in_place_type<bool>, value); }
+    static PlistValue integer(std::int64_t value, std::uint8_t width = 8)
+    {
+        return PlistValue(std::in_place_type<Integer>, Integer{std::uint64_t(value), false, width});
+    }
+    static PlistValue unsignedInteger(std::uint64_t value, std::uint8_t width = 8)
+    {
+        return PlistValue(std::in_place_type<Integer>, Integer{value, true, width});
+    }
+    static PlistValue real(double value, bool singlePrecision = false)
+    {
+        return PlistValue(std::in_place_type<Real>, Real{value, singlePrecision});
+    }
+    static PlistValue string(const QString &value) { return PlistValue(std::in_place_type<QString>, value); }
+    static PlistValue string(QString &&value)
+    {
+        return PlistValue(std::in_place_type<QString>, std::move(value));
+    }
+    static PlistValue date(double secondsSince2001)
+    {
+        return PlistValue(std::in_place_type<Date>, Date{secondsSince2001});
+    }
     static PlistValue dateTime(const QDateTime &value);
     static PlistValue data(const QByteArray &value);
     static PlistValue data(QByteArray &&value);
     static PlistValue array(PlistArray value = {});
     static PlistValue dictionary(PlistDictionary value);
     static PlistValue emptyDictionary();
-    static PlistValue uid(std::uint64_t value);
+    static PlistValue uid(std::uint64_t value) { return PlistValue(std::in_place_type<Uid>, Uid{value}); }
 
-    Type type() const;
+    // The order of the alternatives in Storage follows the order of Type.
+    Type type() const { return Type(m_value.index()); }
     bool isNull() const { return type() == Type::Null; }
     bool isBoolean() const { return type() == Type::Boolean; }
     bool isInteger() const { return type() == Type::Integer; }
@@ -80,12 +97,19 @@ public:
     double toDate() const; // seconds since 2001-01-01 UTC
     QDateTime toDateTime() const;
     QByteArray toData() const;
-    std::uint64_t toUid() const;
+    std::uint64_t toUid() const { return isUid() ? std::get<Uid>(m_value).value : 0; }
 
     const PlistArray &toArray() const;
     const PlistDictionary &toDictionary() const;
     PlistArray &arrayRef();           // detaches; the value must be an array
     PlistDictionary &dictionaryRef(); // detaches; the value must be a dictionary
+    // True for an array or dictionary whose contents other values (copies of this one) hold as
+    // well; false for one that only this value holds, and for scalars. Writers use it to skip
+    // looking for a second reference to a container that has none.
+    bool isSharedContainer() const;
+    // The dictionary (empty for any other type), moved out when this value is the only one that
+    // holds it and copied otherwise; the value is null afterwards.
+    PlistDictionary takeDictionary();
 
     // Deep, type-aware equality. Integers compare by value and signedness (not by width),
     // reals by value, strings by their UTF-16 text.
@@ -111,6 +135,11 @@ private:
     {
         std::uint64_t value = 0;
     };
+    template <typename T, typename... Args>
+    explicit PlistValue(std::in_place_type_t<T> type, Args &&...args)
+        : m_value(type, std::forward<Args>(args)...)
+    { }
+
     using Storage = std::variant<std::monostate, bool, Integer, Real, QString, Date, QByteArray,
                                  std::shared_ptr<PlistArray>, std::shared_ptr<PlistDictionary>, Uid>;
     Storage m_value;
@@ -145,7 +174,11 @@ public:
     void insert(const QString &key, const PlistValue &value);
     // Adds an entry without looking for an earlier one with the same key (for readers that
     // check for duplicates themselves, or know there are none).
-    void append(const QString &key, const PlistValue &value);
+    void append(const QString &key, const PlistValue &value) { m_entries.emplace_back(key, value); }
+    void append(QString &&key, PlistValue &&value)
+    {
+        m_entries.emplace_back(std::move(key), std::move(value));
+    }
     bool remove(const QString &key);
     void reserve(qsizetype n) { m_entries.reserve(size_t(n)); }
 

@@ -11,6 +11,7 @@
 #include "TestHome.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 class TestLegacyDatabase : public QObject
@@ -166,6 +167,32 @@ private slots:
         QCOMPARE(classOf(fdat).value(QStringLiteral("$classname")).toString(),
                  QStringLiteral("NSMutableDictionary"));
         QVERIFY(fdat.contains(QStringLiteral("NS.keys")));
+    }
+
+    // The bytes of the file are kept stable on purpose: the same folders give the same file,
+    // however the writing is done. legacy-resaved.data is the fixture as an earlier build loaded
+    // and saved it (bench/bench_database --save IN OUT); make it again only when the file is
+    // meant to change.
+    void resavedBytesStayTheSame()
+    {
+        QFile expectedFile(QStringLiteral(TIDEWICK_TEST_DATA "/database/legacy-resaved.data"));
+        QVERIFY(expectedFile.open(QIODevice::ReadOnly));
+        const QByteArray expected = expectedFile.readAll();
+        const Result<Database::Contents> contents = Database::readFile(fixture());
+        QVERIFY2(contents.ok(), qPrintable(contents.error()));
+
+        const Result<QByteArray> bytes = Database::encode(contents->folders);
+        QVERIFY2(bytes.ok(), qPrintable(bytes.error()));
+        QCOMPARE(bytes->size(), expected.size());
+        QVERIFY(*bytes == expected);
+
+        FolderList list;
+        list.setFolderList(contents->folders);
+        const QString path = m_home.filePath(QStringLiteral("same-bytes.data"));
+        QVERIFY(list.archiveToFile(path).ok());
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll() == expected);
     }
 };
 
