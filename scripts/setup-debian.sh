@@ -10,6 +10,8 @@ packages=(
   libgl-dev libxkbcommon-dev
   python3 libplist-utils libplist-dev libbenchmark-dev
   cron dbus dbus-x11 xvfb xauth
+  # the window driven through the accessibility bus, as a screen reader does (tests/gui)
+  at-spi2-core python3-pyatspi
   # peer tools the checking client's benchmark compares with (bench/bench_client.sh)
   tmpreaper hyperfine
 )

@@ -31,6 +31,7 @@
 #include "Values.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,9 +41,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 #include <utime.h>
 
@@ -59,6 +62,7 @@ private slots:
     void wholePath();
     void contextMenuActsOnTheClickedRow();
     void typedMoveToFolder();
+    void keyboardAndScreenReader();
 
 private:
     void snap(QWidget *widget, const QString &name);
@@ -398,6 +402,127 @@ void TestEditor::typedMoveToFolder()
     QCOMPARE(stored(), old);
     QCOMPARE(field->text(), u"~/Old"_s);
     QCOMPARE(m_alerts.shown().size(), 2);
+}
+
+namespace {
+
+// What a screen reader says of a widget: its name and its description.
+std::pair<QString, QString> spoken(QObject *object)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(object);
+    if (!accessible)
+        return {};
+    return {accessible->text(QAccessible::Name), accessible->text(QAccessible::Description)};
+}
+
+// The controls of a window a person can reach with Tab, and that are shown now.
+QList<QWidget *> reachable(QWidget *window)
+{
+    QList<QWidget *> controls;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(window) && !widget->focusProxy() &&
+            !qobject_cast<QTabBar *>(widget))
+            controls.append(widget);
+    }
+    return controls;
+}
+
+// Says which controls a screen reader could not name or describe.
+QStringList unnamed(QWidget *window)
+{
+    QStringList faults;
+    for (QWidget *control : reachable(window)) {
+        const auto [name, description] = spoken(control);
+        const QString what = u"%1 \"%2\" in %3"_s.arg(QString::fromLatin1(control->metaObject()->className()),
+                                                      control->objectName(), window->objectName());
+        if (!std::any_of(name.begin(), name.end(), [](QChar c) { return c.isLetter(); }))
+            faults.append(what + u" has no name ('"_s + name + u"')"_s);
+        if (description.isEmpty())
+            faults.append(what + u" has no description"_s);
+    }
+    return faults;
+}
+
+} // namespace
+
+// A folder and a rule added with the keyboard alone, in the order Tab goes; every control the
+// keyboard reaches on the way has a name and a description, the folder and rule rows included.
+void TestEditor::keyboardAndScreenReader()
+{
+    FoldersPage *page = m_window->foldersPage();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_chooser.answers.append(m_home->makeFolder(u"Downloads"_s));
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(names(), QStringList{u"Downloads"_s});
+
+    // Tab runs along the layout: the list and its buttons, then the rules and theirs.
+    QStringList order;
+    page->table()->setFocus();
+    QWidget *start = QApplication::focusWidget();
+    QVERIFY(start == page->table());
+    do {
+        order.append(spoken(QApplication::focusWidget()).first);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    } while (QApplication::focusWidget() != page->ruleTable() && order.size() < 20);
+    QCOMPARE(order, (QStringList{u"Watched folders"_s, u"Add Folder"_s, u"Remove Folder"_s,
+                                 u"More Folder Commands"_s, u"Settings..."_s}));
+
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(page->table());
+    QVERIFY(table && table->tableInterface());
+    QCOMPARE(table->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), u"Check Downloads"_s);
+    QCOMPARE(table->tableInterface()->cellAt(0, 1)->text(QAccessible::Name), u"Downloads"_s);
+    QAccessibleInterface *rules = QAccessible::queryAccessibleInterface(page->ruleTable());
+    QVERIFY(rules->tableInterface()->cellAt(0, 0)->text(QAccessible::Name).startsWith(u"Use the rule "_s));
+
+    // Enter on the rule opens the sheet; the age is typed and Enter keeps it.
+    RuleSheet &sheet = m_editor->sheet();
+    page->ruleTable()->selectRow(0);
+    QTest::keyClick(page->ruleTable(), Qt::Key_Return);
+    QVERIFY(sheet.isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    QStringList problems = unnamed(&sheet);
+    sheet.valueField()->setFocus();
+    sheet.valueField()->selectAll();
+    QTest::keyClicks(sheet.valueField(), u"45"_s);
+    QTest::keyClick(sheet.valueField(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), sheet.unitCombo());
+    QTest::keyClick(sheet.unitCombo(), Qt::Key_Return);
+    QVERIFY(!sheet.isVisible());
+    QVERIFY(page->descriptionText().contains(u"not modified for 45 weeks"_s));
+
+    // A name rule with Ctrl+Shift+N, the fields filled by Tab and typing.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(sheet.isVisible());
+    sheet.typeCombo()->setFocus();
+    QTest::keyClick(sheet.typeCombo(), Qt::Key_Down);
+    QCOMPARE(sheet.typeCombo()->currentIndex(), int(Rule::NameRule));
+    problems += unnamed(&sheet);
+    QTest::keyClick(sheet.typeCombo(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), sheet.operatorCombo());
+    QTest::keyClick(sheet.operatorCombo(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), sheet.nameField());
+    QTest::keyClicks(sheet.nameField(), u"tmp"_s);
+    QTest::keyClick(sheet.nameField(), Qt::Key_Return);
+    QVERIFY(!sheet.isVisible());
+    QCOMPARE(page->ruleModel()->rowCount(), 2);
+
+    // Every page of the window and of the folder's settings window.
+    for (int tab = 0; tab < m_window->tabView()->count(); ++tab) {
+        m_window->tabView()->setCurrentIndex(tab);
+        problems += unnamed(m_window.get());
+    }
+    QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
+    FolderInfoWindow &info = m_editor->infoWindow();
+    QVERIFY(info.isVisible());
+    for (int tab = 0; tab < info.tabs()->count(); ++tab) {
+        info.tabs()->setCurrentIndex(tab);
+        problems += unnamed(&info);
+    }
+    problems.removeDuplicates();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
 }
 
 QTEST_MAIN(TestEditor)

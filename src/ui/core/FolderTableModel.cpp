@@ -102,11 +102,16 @@ QVariant FolderTableModel::data(const QModelIndex &index, int role) const
     case EnabledColumn:
         if (role == Qt::CheckStateRole)
             return folder.isEnabled() ? Qt::Checked : Qt::Unchecked;
+        // The check box shows no text; a screen reader names the folder it turns on.
+        if (role == Qt::AccessibleTextRole)
+            return tr("Check %1").arg(folder.name());
+        if (role == Qt::AccessibleDescriptionRole)
+            return tr("Only folders that are on are checked.");
         break;
     case NameColumn:
         if (role == Qt::DisplayRole)
             return folder.name();
-        if (role == Qt::ToolTipRole)
+        if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole)
             return folder.path();
         break;
     default: break;

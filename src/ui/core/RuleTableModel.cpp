@@ -75,10 +75,16 @@ QVariant RuleTableModel::data(const QModelIndex &index, int role) const
     case EnabledColumn:
         if (role == Qt::CheckStateRole)
             return rule.isEnabled() ? Qt::Checked : Qt::Unchecked;
-        if (role == Qt::ToolTipRole)
+        if (role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole)
             return tr("Only rules that are on take part in checks.");
+        if (role == Qt::AccessibleTextRole) {
+            const QString label = rule.info();
+            return tr("Use the rule %1").arg(label.isEmpty() ? tr("of an unknown kind") : label);
+        }
         break;
     case LabelColumn:
+        if (role == Qt::AccessibleDescriptionRole)
+            return tr("Press Enter to change the rule.");
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
             // A rule of a kind this version does not know has no label of its own.
             const QString label = rule.info();

@@ -87,6 +87,8 @@ AlertPanel::AlertPanel(QWidget *parent)
     m_helpButton->setObjectName(u"ahlp"_s);
     m_helpButton->setAutoDefault(false);
     m_helpButton->setToolTip(tr("Help"));
+    m_helpButton->setAccessibleName(tr("Help"));
+    m_helpButton->setAccessibleDescription(tr("Open the help page about this message"));
 
     connect(m_ok, &QPushButton::clicked, this, [this] { finish(1); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { finish(0); });
@@ -219,6 +221,9 @@ void AlertPanel::prepare(const AlertRequest &request)
 {
     m_message->setText(request.message);
     m_info->setText(request.info);
+    // A screen reader announces the alert by its message.
+    setAccessibleName(request.message);
+    setAccessibleDescription(request.info);
 
     m_ok->setText(buttonText(request.ok.value_or(Bert::AlertOkButtonTitle())));
     m_cancel->setText(buttonText(request.cancel.value_or(Bert::AlertCancelButtonTitle())));

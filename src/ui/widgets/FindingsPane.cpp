@@ -24,6 +24,10 @@ FindingsPane::FindingsPane(Workspace *workspace, QWidget *parent)
     m_count->setObjectName(QStringLiteral("count"));
     m_table->setObjectName(QStringLiteral("items"));
     m_show->setObjectName(QStringLiteral("showInFileManager"));
+    m_table->setAccessibleName(tr("Items found by the last check"));
+    m_table->setAccessibleDescription(tr("What the last check found in the folder; press Enter on an item to "
+                                         "show it in your file manager"));
+    m_show->setAccessibleDescription(tr("Open the folder of the selected item in your file manager"));
 
     m_proxy->setSourceModel(m_model);
     m_proxy->setSortRole(ItemTableModel::SortRole);
@@ -36,6 +40,7 @@ FindingsPane::FindingsPane(Workspace *workspace, QWidget *parent)
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setTabKeyNavigation(false);
     m_table->setWordWrap(false);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setSectionResizeMode(ItemTableModel::NameColumn, QHeaderView::Stretch);
@@ -51,7 +56,7 @@ FindingsPane::FindingsPane(Workspace *workspace, QWidget *parent)
 
     m_show->setVisible(m_workspace != nullptr);
     connect(m_show, &QPushButton::clicked, this, &FindingsPane::showSelectedItem);
-    connect(m_table, &QTableView::doubleClicked, this,
+    connect(m_table, &QTableView::activated, this,
             [this](const QModelIndex &index) { showItem(m_proxy->mapToSource(index).row()); });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FindingsPane::updateButton);

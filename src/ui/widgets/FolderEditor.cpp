@@ -34,7 +34,8 @@ FolderEditor::FolderEditor(MainWindow &window, const Duck::Services &services, Q
     connect(page, &FoldersPage::buttonCommand, this, &FolderEditor::command);
     connect(page->table(), &MyTV::dick, m_folders.get(),
             [this] { m_folders->dick(CommandTag::FolderTable); });
-    connect(page->ruleTable(), &QTableView::doubleClicked, m_rules.get(),
+    // Activated is a double click and also Enter, so the keyboard can open a rule too.
+    connect(page->ruleTable(), &QTableView::activated, m_rules.get(),
             [this] { m_rules->dick(CommandTag::RuleTable); });
     connect(page->ruleModel(), &RuleTableModel::ruleChanged, m_rules.get(),
             [this] { m_rules->btnx(CommandTag::RuleTable); });

@@ -126,6 +126,21 @@ QWidget *FolderInfoWindow::buildSettings()
     m_slow->setSpecialValueText(tr("No pause"));
     m_slow->setToolTip(tr("A pause between items keeps a slow disk or a network folder responsive."));
 
+    m_testAll->setAccessibleDescription(
+        tr("Whether all of the folder's rules must hold, or any one of them"));
+    m_action->setAccessibleDescription(tr("What happens to the items the rules hold for"));
+    m_moveTo->setAccessibleName(tr("Moved To"));
+    m_moveTo->setAccessibleDescription(
+        tr("The folder items are moved into; a path starting with \"~/\" is in "
+           "your home folder"));
+    m_choose->setAccessibleDescription(tr("Choose the folder items are moved into"));
+    m_dated->setAccessibleDescription(
+        tr("Each check's items go into a folder of their own, named by the date"));
+    m_confirm->setAccessibleDescription(tr("The check lists what it would do and asks before doing it"));
+    m_deep->setAccessibleDescription(tr("Items in subfolders at any depth are checked, not only the folder's "
+                                        "own items"));
+    m_slow->setAccessibleDescription(m_slow->toolTip());
+
     auto *form = new QFormLayout(m_settings);
     form->setContentsMargins(12, 12, 12, 12);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);

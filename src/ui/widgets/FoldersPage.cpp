@@ -67,6 +67,8 @@ void setUpTable(QTableView *table)
     table->setShowGrid(false);
     table->setWordWrap(false);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows are chosen with the arrow keys; Tab goes on to the buttons, as in a list.
+    table->setTabKeyNavigation(false);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -90,6 +92,10 @@ FoldersPage::FoldersPage(FolderList &folders, QWidget *parent)
     m_table->setModel(m_model);
     setUpTable(m_table);
     m_table->setMinimumWidth(MinimumPaneWidth);
+    m_table->setAccessibleName(tr("Watched folders"));
+    m_table->setAccessibleDescription(
+        tr("The folders Tidewick keeps tidy. Select one to see its rules below; "
+           "the check box turns a folder's checks on or off."));
     m_detail->setMinimumWidth(MinimumPaneWidth);
 
     auto *left = new QWidget(this);
@@ -99,11 +105,13 @@ FoldersPage::FoldersPage(FolderList &folders, QWidget *parent)
     leftLayout->addWidget(m_table, 1);
     auto *folderButtons = new QHBoxLayout;
     folderButtons->setSpacing(2);
+    folderButtons->addWidget(toolButton(QStringLiteral("+"), tr("Add Folder"), tr("Add a folder to watch"),
+                                        CommandTag::AddFolder));
+    folderButtons->addWidget(toolButton(QStringLiteral("\u2212"), tr("Remove Folder"),
+                                        tr("Remove the selected folder from the list"),
+                                        CommandTag::DeleteFolder));
     folderButtons->addWidget(
-        toolButton(QStringLiteral("+"), tr("Add a folder to watch"), CommandTag::AddFolder));
-    folderButtons->addWidget(toolButton(
-        QStringLiteral("\u2212"), tr("Remove the selected folder from the list"), CommandTag::DeleteFolder));
-    folderButtons->addWidget(menuButton(tr("More folder commands"), CommandTag::OpenActionMenu));
+        menuButton(tr("More Folder Commands"), tr("Open the Folder menu here"), CommandTag::OpenActionMenu));
     folderButtons->addStretch(1);
     auto *infoButton = new QPushButton(tr("Settings..."), left);
     infoButton->setObjectName(QStringLiteral("folderInfo"));
@@ -123,6 +131,11 @@ FoldersPage::FoldersPage(FolderList &folders, QWidget *parent)
     m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_info->setObjectName(QStringLiteral("show.info"));
     m_movedTo->setObjectName(QStringLiteral("show.move"));
+    // Labels are read by their text; the descriptions say what the text is.
+    m_title->setAccessibleDescription(tr("The selected folder"));
+    m_path->setAccessibleDescription(tr("Where the selected folder is"));
+    m_info->setAccessibleDescription(tr("What Tidewick does with the selected folder, in words"));
+    m_movedTo->setAccessibleDescription(tr("Where the folder's items are moved to"));
 
     auto *description = new QWidget;
     auto *descriptionLayout = new QVBoxLayout(description);
@@ -208,16 +221,20 @@ QWidget *FoldersPage::buildRules()
                                   m_ruleTable->horizontalHeader()->sizeHint().height() + 4);
     m_ruleTable->setMaximumHeight(m_ruleTable->minimumHeight() * 3 / 2);
     m_ruleTable->setToolTip(tr("Double-click a rule to change it."));
+    m_ruleTable->setAccessibleName(tr("Rules of the selected folder"));
+    m_ruleTable->setAccessibleDescription(tr(
+        "Select a rule and press Enter or the Edit button to change it; the check box turns it on or off."));
     layout->addWidget(m_ruleTable);
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(2);
-    buttons->addWidget(
-        toolButton(QStringLiteral("+"), tr("Add a rule to the selected folder"), CommandTag::AddRule));
-    buttons->addWidget(toolButton(QStringLiteral("\u2212"),
+    buttons->addWidget(toolButton(QStringLiteral("+"), tr("Add Rule"),
+                                  tr("Add a rule to the selected folder"), CommandTag::AddRule));
+    buttons->addWidget(toolButton(QStringLiteral("\u2212"), tr("Delete Rule"),
                                   tr("Delete the selected rule (a folder keeps at least one)"),
                                   CommandTag::DeleteRule));
-    buttons->addWidget(menuButton(tr("More rule commands"), CommandTag::OpenRuleMenu));
+    buttons->addWidget(
+        menuButton(tr("More Rule Commands"), tr("Open the Rule menu here"), CommandTag::OpenRuleMenu));
     auto *edit = new QPushButton(tr("Edit..."), rules);
     edit->setObjectName(QStringLiteral("editRule"));
     edit->setToolTip(tr("Change the selected rule"));
@@ -237,12 +254,15 @@ QWidget *FoldersPage::buildRules()
     return rules;
 }
 
-QToolButton *FoldersPage::toolButton(const QString &text, const QString &toolTip, CommandTag tag)
+QToolButton *FoldersPage::toolButton(const QString &text, const QString &name, const QString &toolTip,
+                                     CommandTag tag)
 {
+    // The button shows a sign; a screen reader says the command's name instead.
     auto *button = new QToolButton(this);
     button->setText(text);
     button->setToolTip(toolTip);
-    button->setAccessibleName(toolTip);
+    button->setAccessibleName(name);
+    button->setAccessibleDescription(toolTip);
     button->setFixedSize(26, 24);
     button->setObjectName(QStringLiteral("button%1").arg(int(tag)));
     connect(button, &QToolButton::clicked, this, [this, tag] { emit buttonCommand(tag); });
@@ -250,10 +270,10 @@ QToolButton *FoldersPage::toolButton(const QString &text, const QString &toolTip
     return button;
 }
 
-QToolButton *FoldersPage::menuButton(const QString &toolTip, CommandTag tag)
+QToolButton *FoldersPage::menuButton(const QString &name, const QString &toolTip, CommandTag tag)
 {
     // Shown as a menu button; the menu itself is the window's, opened in this button's place.
-    QToolButton *button = toolButton(QStringLiteral("\u2026"), toolTip, tag);
+    QToolButton *button = toolButton(QStringLiteral("\u2026"), name, toolTip, tag);
     button->setIcon(QIcon::fromTheme(QStringLiteral("open-menu-symbolic")));
     button->setToolButtonStyle(button->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     return button;

@@ -57,9 +57,9 @@ signals:
 
 private:
     void selectFirstFolderIfNone();
-    QToolButton *toolButton(const QString &text, const QString &toolTip, CommandTag tag);
+    QToolButton *toolButton(const QString &text, const QString &name, const QString &toolTip, CommandTag tag);
     // The button that opens the pop-up menu of the folder or rule commands.
-    QToolButton *menuButton(const QString &toolTip, CommandTag tag);
+    QToolButton *menuButton(const QString &name, const QString &toolTip, CommandTag tag);
     QWidget *buildRules();
 
     FolderTableModel *m_model;

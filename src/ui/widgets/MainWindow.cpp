@@ -94,6 +94,10 @@ QWidget *MainWindow::buildBottomBar(Settings &settings)
     m_checkNow = new QPushButton(tr("Check Now"), bar);
     m_checkNow->setObjectName(QStringLiteral("checkNow"));
     m_checkNow->setToolTip(tr("Checks every enabled folder now, showing the progress."));
+    m_enable->setAccessibleDescription(
+        tr("While this is on, cron checks your folders after you quit Tidewick"));
+    m_tabs->setAccessibleName(tr("Pages"));
+    m_tabs->setAccessibleDescription(tr("The watched folders, the schedule and the options"));
     row->addWidget(m_enable);
     row->addSpacing(10);
     row->addWidget(state, 1);

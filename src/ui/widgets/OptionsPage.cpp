@@ -40,6 +40,14 @@ OptionsPage::OptionsPage(PageBinder &binder, QWidget *parent)
     m_warnings->setProperty("tag", QVariant::fromValue(CommandTag::WarningsCheckBox));
     m_warningsText->setObjectName(QStringLiteral("wart"));
     m_warningsText->setForegroundRole(QPalette::PlaceholderText);
+    m_progress->setAccessibleDescription(tr("A window shows each check's progress and lets you stop it"));
+    m_log->setAccessibleDescription(tr("The checking client writes a line for everything it does"));
+    m_logFile->setAccessibleName(tr("Log file"));
+    m_logFile->setAccessibleDescription(tr("Where the checking client writes its log"));
+    m_notifications->setAccessibleDescription(
+        tr("A desktop notification says when cron takes over the checks"));
+    m_update->setAccessibleDescription(tr("Tidewick asks its home page whether a newer version exists"));
+    m_warnings->setAccessibleDescription(tr("Show again the warnings you asked not to see"));
 
     auto *grid = new QGridLayout;
     grid->setColumnMinimumWidth(0, 20);

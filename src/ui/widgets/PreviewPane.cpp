@@ -35,6 +35,13 @@ PreviewPane::PreviewPane(QWidget *parent)
     m_notesButton->setObjectName(QStringLiteral("notesButton"));
     m_notes->setObjectName(QStringLiteral("notes"));
     m_table->setObjectName(QStringLiteral("previewItems"));
+    m_preview->setAccessibleDescription(tr("List what the next check would do now, changing nothing"));
+    m_cancel->setAccessibleDescription(tr("Stop the preview"));
+    m_notesButton->setAccessibleDescription(tr("Show or hide the entries the preview could not look at"));
+    m_notes->setAccessibleName(tr("Notes"));
+    m_notes->setAccessibleDescription(tr("Entries the preview could not look at, and downloads left alone"));
+    m_table->setAccessibleName(tr("Items the next check would act on"));
+    m_table->setAccessibleDescription(tr("Each item, what would happen to it, and why"));
 
     auto *intro = new QLabel(
         tr("What the next check would do with this folder's items now. Nothing is changed."), this);
@@ -66,6 +73,7 @@ PreviewPane::PreviewPane(QWidget *parent)
     m_table->sortByColumn(-1, Qt::AscendingOrder);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setTabKeyNavigation(false);
     m_table->setWordWrap(false);
     m_table->verticalHeader()->hide();
     // Fixed row heights: a table of 100,000 rows never measures them.

@@ -61,6 +61,13 @@ RestoreDialog::RestoreDialog(const QString &databasePath, FileOps &ops, QWidget 
     m_report->setReadOnly(true);
     m_report->hide();
     m_restore->setDefault(true);
+    m_list->setAccessibleName(tr("Items the last check moved"));
+    m_list->setAccessibleDescription(
+        tr("Check the items to put back; Space checks or unchecks the selected one"));
+    m_report->setAccessibleName(tr("What was put back"));
+    m_report->setAccessibleDescription(
+        tr("One line for each item: put back, put back under a new name, or why not"));
+    m_restore->setAccessibleDescription(tr("Put the checked items back where they were"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_heading);

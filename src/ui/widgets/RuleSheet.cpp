@@ -178,6 +178,21 @@ void RuleSheet::buildFields()
     // One line is always kept for it, so a message does not make the sheet jump.
     m_message->setMinimumHeight(m_message->fontMetrics().height());
 
+    // The condition's fields share one form row, so each is named for a screen reader here.
+    m_enabled->setAccessibleDescription(tr("Only rules that are on take part in checks."));
+    m_type->setAccessibleDescription(tr("Whether the rule looks at an item's age or at its name"));
+    m_value->setAccessibleName(tr("Not modified for"));
+    m_value->setAccessibleDescription(tr("How long an item must have been left unchanged; 0 means always"));
+    m_unit->setAccessibleName(tr("Unit of time"));
+    m_unit->setAccessibleDescription(tr("The unit of the time an item was not modified for"));
+    m_part->setAccessibleName(tr("Name comparison"));
+    m_part->setAccessibleDescription(tr("How the item's name is compared with the text"));
+    m_name->setAccessibleName(tr("Name text"));
+    m_name->setAccessibleDescription(tr("The text the item's name is compared with"));
+    m_negate->setAccessibleDescription(tr("The rule holds for the items the comparison does not hold for"));
+    m_preview->setAccessibleName(tr("Preview"));
+    m_preview->setAccessibleDescription(tr("The rule in words"));
+
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
@@ -196,6 +211,8 @@ void RuleSheet::buildFields()
     m_cancel->setObjectName(u"cancel"_s);
     // Enter means OK wherever the focus is.
     m_cancel->setAutoDefault(false);
+    m_ok->setAccessibleDescription(tr("Keep the rule as shown"));
+    m_cancel->setAccessibleDescription(tr("Leave the rule as it was"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 18, 20, 16);

@@ -69,16 +69,29 @@ SchedulePage::SchedulePage(PageBinder &binder, QWidget *parent)
                              this);
     intro->setWordWrap(true);
 
+    // Each field is named by the label before it, for a screen reader.
     auto *phases = new QHBoxLayout;
-    phases->addWidget(new QLabel(tr("Start at minute"), this));
-    phases->addWidget(m_minute);
+    const auto phase = [this, phases](const QString &label, NumberField *field, const QString &description) {
+        auto *text = new QLabel(label, this);
+        text->setBuddy(field);
+        field->setAccessibleDescription(description);
+        phases->addWidget(text);
+        phases->addWidget(field);
+    };
+    phase(tr("Start at minute"), m_minute,
+          tr("The minute of the hour the standard schedule starts at, 0 to 59"));
     phases->addSpacing(12);
-    phases->addWidget(new QLabel(tr("hour"), this));
-    phases->addWidget(m_hour);
+    phase(tr("hour"), m_hour, tr("The hour of the day a daily or longer schedule starts at, 0 to 23"));
     phases->addSpacing(12);
-    phases->addWidget(new QLabel(tr("day of the month"), this));
-    phases->addWidget(m_day);
+    phase(tr("day of the month"), m_day, tr("The day of the month a monthly schedule starts on, 1 to 31"));
     phases->addStretch(1);
+    m_schedule->setAccessibleName(tr("Standard schedule"));
+    m_schedule->setAccessibleDescription(tr("How often cron starts the checking client"));
+    m_standard->setAccessibleDescription(tr("Check on one of the standard schedules"));
+    m_own->setAccessibleDescription(tr("Check on a schedule written as a crontab line"));
+    m_custom->setAccessibleName(tr("Own cron schedule"));
+    m_custom->setAccessibleDescription(
+        tr("Five fields separated by spaces: minute, hour, day of the month, month and day of the week"));
 
     auto *grid = new QGridLayout;
     grid->setColumnMinimumWidth(0, 20);
