@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +33,28 @@ QToolButton *navigationButton(QWidget *parent, QStyle::StandardPixmap icon, cons
     return button;
 }
 
+// Pictures wider than the page at the window's first size are shown scaled down smoothly; the
+// text browser would draw them at full size, past the page's edge.
+class PageBrowser : public QTextBrowser
+{
+public:
+    static constexpr int PictureWidth = 560;
+
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        const QVariant loaded = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::ImageResource)
+            return loaded;
+        QImage image;
+        if (!image.loadFromData(loaded.toByteArray()))
+            return loaded;
+        return image.width() > PictureWidth ? image.scaledToWidth(PictureWidth, Qt::SmoothTransformation)
+                                            : image;
+    }
+};
+
 bool isWebAddress(const QUrl &url)
 {
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
@@ -42,7 +65,7 @@ bool isWebAddress(const QUrl &url)
 HelpWindow::HelpWindow(const HelpBook &book, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_book(book)
-    , m_browser(new QTextBrowser(this))
+    , m_browser(new PageBrowser(this))
     , m_search(new QLineEdit(this))
     , m_list(new QListWidget(this))
     , m_found(new QLabel(this))
@@ -63,6 +86,8 @@ HelpWindow::HelpWindow(const HelpBook &book, QWidget *parent)
     m_search->setAccessibleDescription(
         tr("Lists the pages that hold every word typed; Enter opens the first."));
     m_list->setAccessibleName(tr("Help pages"));
+    m_list->setWordWrap(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_found->setWordWrap(true);
     m_found->hide();
     m_note->setWordWrap(true);
@@ -94,7 +119,7 @@ HelpWindow::HelpWindow(const HelpBook &book, QWidget *parent)
     split->addWidget(side);
     split->addWidget(main);
     split->setStretchFactor(1, 1);
-    split->setSizes({220, 600});
+    split->setSizes({260, 600});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(split);
@@ -131,7 +156,7 @@ HelpWindow::HelpWindow(const HelpBook &book, QWidget *parent)
             [this](QListWidgetItem *item) { openListed(m_list->row(item)); });
 
     listContents();
-    resize(840, 600);
+    resize(920, 640);
 }
 
 void HelpWindow::setPage(const QUrl &url)

@@ -152,7 +152,7 @@ void TestAppServices::helpBookPages()
     const QString after = HelpBook::plainText(h1.captured(2));
     QVERIFY2(!after.startsWith(title.chopped(title.endsWith(u'.') ? 1 : 0), Qt::CaseInsensitive),
              "the page repeats its title");
-    QVERIFY(html.contains(u"<link rel=\"stylesheet\" href=\"style.css\">"_s));
+    QVERIFY(html.contains(u"<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">"_s));
 
     static const QRegularExpression target(u"(?:href|src)=\"([^\"#:]+)(?:#[^\"]*)?\""_s);
     QStringList tasks;

@@ -322,10 +322,10 @@ void TestHelpWindow::screenshot()
     if (folder.isEmpty())
         QSKIP("Set TIDEWICK_SCREENSHOT_DIR to save a picture of the window.");
     HelpWindow *window = open(QString());
-    window->resize(860, 560);
+    window->resize(900, 600);
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    emit window->browser()->anchorClicked(QUrl(u"rules.html"_s));
-    QTest::keyClicks(window->searchField(), u"moved"_s);
+    emit window->browser()->anchorClicked(QUrl(u"getting-started.html"_s));
+    QTest::keyClicks(window->searchField(), u"moved to"_s);
     QTest::qWait(100);
     QDir().mkpath(folder);
     QVERIFY(window->grab().save(folder + u"/help-window.png"_s));
