@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -124,6 +125,7 @@ HelpWindow::HelpWindow(const HelpBook &book, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(split);
     setTabOrder(m_search, m_list);
+    m_search->installEventFilter(this);
     setTabOrder(m_list, m_browser);
 
     // Alt+Left and Alt+Right wherever the focus is, the search field included.
@@ -157,6 +159,19 @@ HelpWindow::HelpWindow(const HelpBook &book, QWidget *parent)
 
     listContents();
     resize(920, 640);
+}
+
+bool HelpWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Down from the search field goes on into the pages found, as in a search box's own list.
+    if (watched == m_search && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_list->count() > 0) {
+        m_list->setFocus();
+        if (m_list->currentRow() < 0)
+            m_list->setCurrentRow(0);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void HelpWindow::setPage(const QUrl &url)

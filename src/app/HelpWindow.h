@@ -43,6 +43,9 @@ public:
     // answer the window belongs to the alert, so that it can be read and scrolled meanwhile.
     static HelpWindow *showPage(const HelpBook &book, const QUrl &url);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void followLink(const QUrl &link);
     void pageChanged(const QUrl &url);

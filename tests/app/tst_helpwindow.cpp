@@ -283,6 +283,17 @@ void TestHelpWindow::searchLists()
     // Enter opens the first page found; with none found the page stays.
     QTest::keyClick(window->searchField(), Qt::Key_Return);
     QCOMPARE(shown(window), found.isEmpty() ? u"index.html"_s : found.constFirst().file);
+    // Down goes on into the list, where Down and Enter open the next page found.
+    if (found.size() > 1) {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        window->searchField()->setFocus();
+        QTest::keyClick(window->searchField(), Qt::Key_Down);
+        QVERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(shown(window), found.at(1).file);
+    }
     // Clearing the field brings the contents back.
     window->searchField()->clear();
     QCOMPARE(list->count(), HelpBook(Book).pages().size());
