@@ -26,13 +26,14 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/launch-client.sh ${TIDEWICK_BUNDL
 # The names of the sixteen standard schedules, for the settings window and the "cron" alert.
 configure_file(${PROJECT_SOURCE_DIR}/resources/check.plist ${TIDEWICK_BUNDLE_RESOURCES}/check.plist COPYONLY)
 
-# The help book: one HTML page per help number (503.html ...) plus index.html, shown in the
-# desktop's browser or Tidewick's help window. Copied at build time so edits show up without a
-# new configure run.
-file(GLOB TIDEWICK_HELP_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/help/*)
+# The help book: one HTML page per help number (503.html ...), the task pages, index.html, the
+# stylesheet and the pictures under images/, shown in Tidewick's help window. Copied at build time
+# so edits show up without a new configure run.
+file(GLOB_RECURSE TIDEWICK_HELP_FILES CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/resources/help
+  ${PROJECT_SOURCE_DIR}/resources/help/*)
 set(TIDEWICK_HELP_OUTPUTS)
-foreach(page ${TIDEWICK_HELP_FILES})
-  get_filename_component(name ${page} NAME)
+foreach(name ${TIDEWICK_HELP_FILES})
+  set(page ${PROJECT_SOURCE_DIR}/resources/help/${name})
   set(output ${TIDEWICK_BUNDLE_RESOURCES}/help/${name})
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page} ${output}

@@ -50,7 +50,7 @@ public:
         // Posts a desktop notification by message number. When empty, the launch makes the
         // notification bridge from the bundle's resources.
         std::function<void(int)> notifier;
-        // Opens a page of the help book; the desktop's browser when empty.
+        // Opens a page of the help book; Tidewick's help window when empty.
         HelpBook::Opener helpOpener;
         // What Info.plist says: the name and version, the home page and the support address.
         BundleInfo info;

@@ -1,11 +1,13 @@
 // The platform services the application adds: termination signals turned into a quit request,
-// one running instance per user and home folder, and the help book's pages.
+// one running instance per user and home folder, and the help book: its pages, their links and
+// pictures, and its search.
 
 #include "AppTestSupport.h"
 #include "HelpBook.h"
 #include "SignalHandler.h"
 #include "SingleInstance.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <csignal>
@@ -25,6 +27,10 @@ private slots:
     void instancesOfOtherHomesDoNotMeet();
     void helpPages_data();
     void helpPages();
+    void helpBookPages_data();
+    void helpBookPages();
+    void helpSearch_data();
+    void helpSearch();
 };
 
 void TestAppServices::signalsBecomeRequests_data()
@@ -90,7 +96,7 @@ void TestAppServices::helpPages_data()
     QTest::addColumn<QString>("anchor");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("fragment");
-    for (const char *number : {"503", "504", "505", "506", "507", "510", "511", "512"})
+    for (const char *number : {"503", "504", "505", "506", "507", "510", "511", "512", "513"})
         QTest::newRow(number) << QString::fromLatin1(number) << QString::fromLatin1(number) + u".html"_s
                               << QString();
     QTest::newRow("contents") << QString() << u"index.html"_s << QString();
@@ -113,6 +119,95 @@ void TestAppServices::helpPages()
         QVERIFY(text.contains(u"<a name=\"%1\">"_s.arg(anchor)));
         QVERIFY(text.size() > 800);
     }
+}
+
+// Every page of the book as a reader meets it: titled as it is headed (the help window's title
+// comes from it) without saying the title twice, styled by the shared sheet, with every link and
+// picture there, in words that fit this desktop, and a message page leading on to its task.
+void TestAppServices::helpBookPages_data()
+{
+    QTest::addColumn<QString>("file");
+    const QDir book(u"" TIDEWICK_SOURCE_DIR "/resources/help"_s);
+    const QStringList files = book.entryList({u"*.html"_s}, QDir::Files);
+    for (const char *task :
+         {"getting-started.html", "rules.html", "actions.html", "schedule.html", "client.html",
+          "checking.html", "database.html", "never-touched.html", "troubleshooting.html"})
+        QVERIFY2(files.contains(QLatin1String(task)), task);
+    for (const QString &file : files)
+        QTest::newRow(qPrintable(file)) << file;
+}
+
+void TestAppServices::helpBookPages()
+{
+    QFETCH(QString, file);
+    const QString folder = u"" TIDEWICK_SOURCE_DIR "/resources/help"_s;
+    const QString html = QString::fromUtf8(readBytes(folder + u'/' + file));
+    const QString title = HelpBook::titleOf(html);
+    QVERIFY(!title.isEmpty());
+    static const QRegularExpression heading(u"<h1>(.*?)</h1>(.*)"_s,
+                                            QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch h1 = heading.match(html);
+    QVERIFY(h1.hasMatch());
+    QCOMPARE(HelpBook::plainText(h1.captured(1)), title);
+    const QString after = HelpBook::plainText(h1.captured(2));
+    QVERIFY2(!after.startsWith(title.chopped(title.endsWith(u'.') ? 1 : 0), Qt::CaseInsensitive),
+             "the page repeats its title");
+    QVERIFY(html.contains(u"<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">"_s));
+
+    static const QRegularExpression target(u"(?:href|src)=\"([^\"#:]+)(?:#[^\"]*)?\""_s);
+    QStringList tasks;
+    for (auto it = target.globalMatch(html); it.hasNext();) {
+        const QString linked = it.next().captured(1);
+        const QFileInfo info(folder + u'/' + linked);
+        QVERIFY2(info.isFile(), qPrintable(linked + u" is missing"_s));
+        if (linked.endsWith(u".png"_s))
+            QVERIFY2(info.size() < 160 * 1024, qPrintable(linked + u" is too large"_s));
+        if (linked.endsWith(u".html"_s) && !linked.front().isDigit() && linked != u"index.html"_s)
+            tasks.append(linked);
+    }
+    static const QRegularExpression numbered(u"^\\d+\\.html$"_s);
+    if (numbered.match(file).hasMatch())
+        QVERIFY2(!tasks.isEmpty(), "a message page leads on to the task it belongs to");
+
+    const QString text = HelpBook::plainText(html);
+    static const QRegularExpression foreign(u"\\b(TextEdit|Finder|Bummer)\\b"_s);
+    QVERIFY2(!foreign.match(text).hasMatch(), qPrintable(foreign.match(text).captured()));
+}
+
+void TestAppServices::helpSearch_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("among");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("one word") << u"crontab"_s << QStringList{u"503.html"_s, u"schedule.html"_s} << QString();
+    QTest::newRow("title words first")
+        << u"Moved To"_s << QStringList{u"actions.html"_s} << u"actions.html"_s;
+    QTest::newRow("capitals and blanks ignored")
+        << u"  DOWNLOADS   in PROGRESS "_s << QStringList{u"never-touched.html"_s} << QString();
+    QTest::newRow("a command's name") << u"Check Now"_s << QStringList{u"checking.html"_s} << QString();
+    QTest::newRow("every word") << u"crontab xylophone"_s << QStringList{} << QString();
+    QTest::newRow("nothing") << u" "_s << QStringList{} << QString();
+}
+
+void TestAppServices::helpSearch()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, among);
+    QFETCH(QString, first);
+    const HelpBook book(u"" TIDEWICK_SOURCE_DIR "/resources/help"_s);
+    QStringList found;
+    for (const HelpBook::Page &page : book.search(query))
+        found.append(page.file);
+    for (const QString &file : among)
+        QVERIFY2(found.contains(file), qPrintable(found.join(u' ')));
+    if (among.isEmpty())
+        QCOMPARE(found, QStringList());
+    if (!first.isEmpty())
+        QCOMPARE(found.constFirst(), first);
+    // The contents: index.html first, then the pages in the order index.html names them.
+    QCOMPARE(book.pages().constFirst().file, u"index.html"_s);
+    QCOMPARE(book.pages().at(1).file, u"getting-started.html"_s);
+    QCOMPARE(book.pages().size(), QDir(book.folder()).entryList({u"*.html"_s}).size());
 }
 
 QTEST_GUILESS_MAIN(TestAppServices)
