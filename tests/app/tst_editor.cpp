@@ -465,8 +465,9 @@ void TestEditor::keyboardAndScreenReader()
         order.append(spoken(QApplication::focusWidget()).first);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     } while (QApplication::focusWidget() != page->ruleTable() && order.size() < 20);
-    QCOMPARE(order, (QStringList{u"Watched folders"_s, u"Add Folder"_s, u"Remove Folder"_s,
-                                 u"More Folder Commands"_s, u"Settings..."_s}));
+    QCOMPARE(order.join(u" | "_s),
+             u"Watched folders | Add Folder | Remove Folder | More Folder Commands | Settings... | "
+             u"About the selected folder"_s);
 
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(page->table());
     QVERIFY(table && table->tableInterface());
@@ -480,10 +481,8 @@ void TestEditor::keyboardAndScreenReader()
     page->ruleTable()->selectRow(0);
     QTest::keyClick(page->ruleTable(), Qt::Key_Return);
     QVERIFY(sheet.isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    QTRY_COMPARE(QApplication::focusWidget(), sheet.valueField());
     QStringList problems = unnamed(&sheet);
-    sheet.valueField()->setFocus();
-    sheet.valueField()->selectAll();
     QTest::keyClicks(sheet.valueField(), u"45"_s);
     QTest::keyClick(sheet.valueField(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), sheet.unitCombo());
@@ -493,9 +492,11 @@ void TestEditor::keyboardAndScreenReader()
 
     // A name rule with Ctrl+Shift+N, the fields filled by Tab and typing.
     m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTRY_COMPARE(QApplication::activeWindow(), m_window.get());
+    QTRY_VERIFY(m_window->menus()->actionForTag(CommandTag::AddRule)->isEnabled());
     QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(sheet.isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), &sheet);
     sheet.typeCombo()->setFocus();
     QTest::keyClick(sheet.typeCombo(), Qt::Key_Down);
     QCOMPARE(sheet.typeCombo()->currentIndex(), int(Rule::NameRule));
@@ -514,6 +515,8 @@ void TestEditor::keyboardAndScreenReader()
         m_window->tabView()->setCurrentIndex(tab);
         problems += unnamed(m_window.get());
     }
+    m_window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), m_window.get());
     QTest::keyClick(m_window.get(), Qt::Key_I, Qt::ControlModifier);
     FolderInfoWindow &info = m_editor->infoWindow();
     QVERIFY(info.isVisible());

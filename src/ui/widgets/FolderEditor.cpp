@@ -49,6 +49,9 @@ FolderEditor::FolderEditor(MainWindow &window, const Duck::Services &services, Q
     for (QItemSelectionModel *selection : {m_folders->selectionModel(), m_rules->selectionModel()})
         connect(selection, &QItemSelectionModel::selectionChanged, &window, &MainWindow::validateMenus);
     connect(m_folders.get(), &Duck::currentFolderChanged, &window, &MainWindow::validateMenus);
+    // The rule items are off while the sheet is open, and come back when it has closed (queued:
+    // the controller lets go of the sheet's rule after the sheet ends).
+    connect(m_sheet, &QDialog::finished, &window, &MainWindow::validateMenus, Qt::QueuedConnection);
 }
 
 FolderEditor::~FolderEditor() = default;

@@ -154,6 +154,10 @@ FoldersPage::FoldersPage(FolderList &folders, QWidget *parent)
     scroll->setWidget(description);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setAccessibleName(tr("About the selected folder"));
+    scroll->setAccessibleDescription(
+        tr("The folder and what Tidewick does with its items, in words; the arrow "
+           "keys scroll a long description"));
 
     auto *folderView = new QWidget;
     auto *folderLayout = new QVBoxLayout(folderView);

@@ -247,6 +247,8 @@ void RuleSheet::beginSheet(const std::shared_ptr<Rule> &rule)
     m_rule = rule;
     fill();
     open();
+    // The sheet takes the keyboard at once, also where no window manager hands it over.
+    activateWindow();
     if (m_rule->type() == Rule::AgeRule) {
         m_value->setFocus();
         m_value->selectAll();
