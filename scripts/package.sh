@@ -12,6 +12,8 @@ cd "$root" # dpkg-buildflags maps the folder it runs in out of the debugging inf
 # as dpkg-buildflags gives them to every package; CMake takes them from the environment when it
 # first configures the build folder.
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+# No debugging information: the package strips it anyway, and it slows the build down.
+CXXFLAGS=${CXXFLAGS/-g /}
 export CXXFLAGS="$CPPFLAGS $CXXFLAGS" LDFLAGS
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEWICK_WERROR=ON
 # The programs and files the package holds; the tests are scripts/test.sh's business.
