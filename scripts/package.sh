@@ -25,7 +25,7 @@ deb=$(ls "$build"/tidewick_*.deb)
 echo "== lintian $deb"
 # Errors fail; warnings and notes are shown. (Notes expected from the bundle's layout: programs
 # and the help book under /usr/lib/tidewick, Mirefall's manual page without a command on the path.)
-lintian --fail-on error --info --display-info "$deb"
+lintian --fail-on error --display-info "$deb"
 
 echo "== The menu entry and the AppStream metadata in the package"
 unpacked=$(mktemp -d)
