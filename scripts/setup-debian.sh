@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   clang clang-format libclang-rt-dev
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-l10n-tools qt6-tools-dev-tools
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-l10n-tools qt6-tools-dev-tools
   libgl-dev libxkbcommon-dev
   python3 libplist-utils libplist-dev libbenchmark-dev
   cron dbus dbus-x11 xvfb xauth
@@ -14,6 +14,8 @@ packages=(
   at-spi2-core python3-pyatspi
   # peer tools the checking client's benchmark compares with (bench/bench_client.sh)
   tmpreaper hyperfine
+  # the Debian package and its checks (scripts/package.sh, scripts/check-install.sh)
+  dpkg-dev lintian desktop-file-utils appstream groff-base
 )
 
 missing=()

@@ -17,6 +17,14 @@ echo "== Normal build"
 CMAKE_BUILD_TYPE=Debug "$root/scripts/build.sh" "$root/build-test" -DTIDEWICK_WERROR=ON
 ctest --test-dir "$root/build-test" --output-on-failure -j"$jobs"
 
+# The installed tree is checked by the install_tree test above; here the Debian package of the same
+# build (a quarter of a minute for cpack, as much for lintian). scripts/package.sh makes the
+# Release package.
+echo "== Debian package of the normal build, checked by lintian"
+rm -rf "$root/build-test/package"
+cpack --config "$root/build-test/CPackConfig.cmake" -B "$root/build-test/package" >/dev/null
+lintian --fail-on error "$root"/build-test/package/tidewick_*.deb
+
 if [ "${1:-}" != "--quick" ]; then
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
   CMAKE_BUILD_TYPE=Debug "$root/scripts/build.sh" "$root/build-asan" -DTIDEWICK_WERROR=ON -DTIDEWICK_SANITIZE=ON

@@ -1,0 +1,15 @@
+# Run by CPack on the staged files before packing: removes the compiler's notes (.comment) from
+# the stripped programs, as Debian's own packaging tools do.
+file(GLOB_RECURSE staged LIST_DIRECTORIES false "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
+foreach(file ${staged})
+  if(IS_SYMLINK "${file}")
+    continue()
+  endif()
+  file(READ "${file}" magic LIMIT 4 HEX)
+  if(magic STREQUAL "7f454c46")
+    execute_process(COMMAND "${CPACK_STRIP_COMMAND}" --remove-section=.comment "${file}" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "Could not remove the notes from ${file}")
+    endif()
+  endif()
+endforeach()
