@@ -340,17 +340,18 @@ if wants startup; then
   if [ "${STARTUP_PLATFORM:-xcb}" = xcb ] && command -v Xvfb >/dev/null; then
     Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.display" 2>/dev/null &
     xvfb_pid=$!
+    trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
     display=
-    for ((wait = 0; wait < 100 && -z "$display"; wait++)); do
-      sleep 0.1
+    for ((wait = 0; wait < 100; wait++)); do
       display=$(head -n1 "$work/xvfb.display")
+      [ -n "$display" ] && break
+      sleep 0.1
     done
     if [ -z "$display" ]; then
       kill "$xvfb_pid" 2>/dev/null || true
       echo "Xvfb did not start." >&2
       exit 1
     fi
-    trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
     export DISPLAY=:$display QT_QPA_PLATFORM=xcb
     startup_platform="xcb on Xvfb :$display"
   else
