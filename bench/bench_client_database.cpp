@@ -1,7 +1,8 @@
 // Writes the folder database that bench/bench_client.sh checks: one watched folder with deep
-// checking on and one age rule ("not modified for DAYS days"), moving matches to the Trash.
+// checking on and one age rule ("not modified for DAYS days"), moving matches to the Trash, or
+// into the folder MOVE_TO when it is given.
 //
-//   bench_client_database DATABASE FOLDER DAYS
+//   bench_client_database DATABASE FOLDER DAYS [MOVE_TO]
 //
 // The folder's reference is made relative to HOME, so the client must run with the same HOME.
 
@@ -22,9 +23,9 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     bool ok = false;
-    const double days = args.size() == 4 ? args.at(3).toDouble(&ok) : 0;
+    const double days = args.size() == 4 || args.size() == 5 ? args.at(3).toDouble(&ok) : 0;
     if (!ok || days <= 0) {
-        std::fputs("usage: bench_client_database DATABASE FOLDER DAYS\n", stderr);
+        std::fputs("usage: bench_client_database DATABASE FOLDER DAYS [MOVE_TO]\n", stderr);
         return 2;
     }
     const QString database = QFileInfo(args.at(1)).absoluteFilePath();
@@ -36,6 +37,12 @@ int main(int argc, char *argv[])
     auto folder = Folder::withPath(folderPath, Paths::home());
     folder->setRules({rule});
     folder->data().insert(TheDeepCheckingKey, PlistValue::boolean(true));
+    if (args.size() == 5) {
+        // The move-to-folder action.
+        folder->data().insert(TheActionKey, PlistValue::integer(2));
+        folder->data().insert(TheMoveToFolderKey,
+                              PlistValue::string(QFileInfo(args.at(4)).absoluteFilePath()));
+    }
     folder->update();
 
     QDir().mkpath(QFileInfo(database).absolutePath());

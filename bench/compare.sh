@@ -12,14 +12,26 @@
 #             libplist, in microseconds per item (bench_plist)
 #   findings  the peak memory of Mirefall checking a folder of 100,000 items for real and
 #             writing them to its database
+#   startup   Tidewick's start to its first frame, with an empty list and with a database of 200
+#             folders x 500 items, against a bare Qt window with a table (bench_bare_window)
+#   move      Mirefall moving 50,000 old files of a tree of 100,000 for real into a "Moved To"
+#             folder on the same mount, against find -type f -mtime +30 -exec mv -n -t DEST {} +,
+#             and into the Trash (reported beside the same peer)
+#   growth    Mirefall --dry-run on 10,000, 100,000 (and with --big 1,000,000) files beside find,
+#             and tidewick-db check on databases of 20, 200 and 2,000 folders, per file and per
+#             folder
 #
-#   bench/compare.sh [--runs N] [--rows LIST] [--strict] [--no-build]
+#   bench/compare.sh [--runs N] [--rows LIST] [--strict] [--big] [--no-build]
 #
 # Each process runs under /usr/bin/time -v, Tidewick and its peers in turn, one warm-up round
 # first; a row reports the best of N runs (default 5) of processor time (user + system) and wall
 # time, and the highest peak memory. --rows picks rows (comma-separated, default
-# check,db,parse,write,findings); --strict exits with 1 when a target is missed; --no-build
-# measures the programs already built in the build folder (say, before and after a change).
+# check,db,parse,write,findings,startup,move,growth); --strict exits with 1 when a target is
+# missed (rows without a target never count); --big adds the growth row's tree of 1,000,000
+# files, made the first time it is asked for; --no-build measures the programs already built in
+# the build folder (say, before and after a change). The start-up runs on an Xvfb server of its
+# own when Xvfb is installed (else, or with STARTUP_PLATFORM=offscreen, on Qt's offscreen
+# platform), with a crontab stand-in: the user's crontab is never touched.
 # Missing peers
 # (fd-find, python3, time) are installed with apt-get when run as root or with sudo; otherwise
 # their rows say "peer missing".
@@ -33,16 +45,18 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$root/build-compare}
 cache=${CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tidewick-bench}
 runs=5
-rows=check,db,parse,write,findings
+rows=check,db,parse,write,findings,startup,move,growth
 strict=0
+big=0
 build_first=1
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; shift ;;
     --rows) rows=$2; shift ;;
     --strict) strict=1 ;;
+    --big) big=1 ;;
     --no-build) build_first=0 ;;
-    *) echo "usage: $0 [--runs N] [--rows LIST] [--strict] [--no-build]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--runs N] [--rows LIST] [--strict] [--big] [--no-build]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -91,7 +105,7 @@ elif echo "Building (Release) in $build ..." &&
   ! output=$(cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIDEWICK_BENCHMARKS=ON \
                 "${launcher[@]}" 2>&1 &&
               cmake --build "$build" -j2 --target Mirefall tidewick-db bench_plist bench_database \
-                bench_client_database 2>&1); then
+                bench_client_database Tidewick bench_bare_window bench_growth_database 2>&1); then
   echo "$output" >&2
   echo "The build failed." >&2
   exit 1
@@ -275,6 +289,239 @@ PY
   fi
 fi
 
+# --- startup: start to first frame, against a bare window ---------------------------------------
+# Each program runs with TIDEWICK_STARTUP_REPORT naming a file: it notes the monotonic clock, its
+# processor time and peak memory at its first frame (Tidewick: and again once its launch is done,
+# the crontab included), then ends. The clock starts just before the process is started.
+startup_measure() { # LABEL ROUND HOME COMMAND...
+  local label=$1 round=$2 start_home=$3
+  shift 3
+  python3 - "$label" "$round" "$start_home" "$work" "$@" >>"$results" <<'PY'
+import os, subprocess, sys, time
+label, round_, home, work = sys.argv[1:5]
+command = sys.argv[5:]
+report = os.path.join(work, "startup-report.txt")
+if os.path.exists(report):
+    os.remove(report)
+env = dict(os.environ, HOME=home, TIDEWICK_STARTUP_REPORT=report, XDG_RUNTIME_DIR=os.path.join(work, "runtime"),
+           TIDEWICK_CRONTAB=os.path.join(work, "crontab", "crontab"))
+for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
+    env.pop(name, None)
+start = time.monotonic_ns()
+try:
+    done = subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
+except subprocess.TimeoutExpired:
+    sys.exit(f"{command[0]} did not end within two minutes (an alert waiting for an answer?)")
+if done.returncode != 0:
+    sys.exit(f"{command[0]} failed: {done.stderr.decode(errors='replace')}")
+lines = open(report).read().split("\n")
+names = [label, label + ".launched"]
+for name, line in zip(names, [l for l in lines if l]):
+    at, cpu, peak = line.split()
+    print(f"{name}\t{round_}\t{float(cpu):.4f}\t{(int(at) - start) / 1e9:.4f}\t{peak}")
+PY
+}
+
+if wants startup; then
+  cmake_targets_ok=1
+  [ -x "$build/bench/bench_bare_window" ] && [ -x "$resources/../MacOS/Tidewick" ] || cmake_targets_ok=0
+  if [ "$cmake_targets_ok" = 0 ]; then
+    echo "Tidewick or bench_bare_window is not built in $build." >&2
+    exit 1
+  fi
+  tidewick=$resources/../MacOS/Tidewick
+  mkdir -p "$work/runtime" "$work/crontab"
+  chmod 700 "$work/runtime"
+  cp "$root/tests/data/schedule/crontab-standin.sh" "$work/crontab/crontab"
+  chmod 755 "$work/crontab/crontab"
+  # A real X server when there is one (the window is mapped and exposed as on a desktop), else
+  # Qt's offscreen platform. STARTUP_PLATFORM=offscreen picks the latter.
+  xvfb_pid=
+  if [ "${STARTUP_PLATFORM:-xcb}" = xcb ] && command -v Xvfb >/dev/null; then
+    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.display" 2>/dev/null &
+    xvfb_pid=$!
+    trap 'kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+    display=
+    for ((wait = 0; wait < 100; wait++)); do
+      display=$(head -n1 "$work/xvfb.display")
+      [ -n "$display" ] && break
+      sleep 0.1
+    done
+    if [ -z "$display" ]; then
+      kill "$xvfb_pid" 2>/dev/null || true
+      echo "Xvfb did not start." >&2
+      exit 1
+    fi
+    export DISPLAY=:$display QT_QPA_PLATFORM=xcb
+    startup_platform="xcb on Xvfb :$display"
+  else
+    export QT_QPA_PLATFORM=offscreen
+    startup_platform=offscreen
+  fi
+  echo "Start-up on $startup_platform"
+  empty_home=$work/startup-empty
+  full_home=$cache/startup-200
+  mkdir -p "$empty_home"
+  if [ ! -e "$cache/startup-200.done" ]; then
+    echo "Writing a database of 200 folders x 500 items for the start-up ..."
+    rm -rf "$full_home"
+    HOME=$full_home "$build/bench/bench_growth_database" \
+      "$full_home/Library/Application Support/Tidewick/Tidewick.data" 200 500
+    touch "$cache/startup-200.done"
+  fi
+  echo "Timing the start-up ..."
+  for ((round = 0; round <= runs; round++)); do
+    startup_measure startup.bare "$round" "$empty_home" "$build/bench/bench_bare_window"
+    startup_measure startup.tidewick "$round" "$empty_home" "$tidewick"
+    startup_measure startup.tidewick200 "$round" "$full_home" "$tidewick"
+  done
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    trap 'rm -rf "$work"' EXIT
+    unset DISPLAY
+  fi
+  unset QT_QPA_PLATFORM
+fi
+
+# --- move: a real check that moves 50,000 old files ---------------------------------------------
+# The tree of the check row's shape (100,000 files, half of them 40 days old) in a folder of its
+# own. Before every round, outside the timing, every file is put back in its place and its times
+# set again, the destination and the Trash are emptied and the database is written anew.
+if wants move; then
+  move_tree=$home/move-tree
+  moved=$home/moved
+  trash=$home/.local/share/Trash
+  move_db=$home/move.data
+  trash_db=$home/move-trash.data
+  if [ ! -e "$cache/move-tree.done" ]; then
+    echo "Making 100,000 files in 1,000 folders under $move_tree ..."
+    rm -rf "$move_tree"
+  fi
+  move_reset() {
+    python3 - "$move_tree" "$moved" "$trash" "$cache/move-tree.done" <<'PY'
+import os, shutil, sys, time
+tree, moved, trash, done = sys.argv[1:]
+now = time.time()
+old, new = now - 40 * 86400, now - 86400
+make = not os.path.exists(done)
+# Files moved by the last round go back to their places (the names say where).
+places = {}
+for where in [moved, os.path.join(trash, "files")]:
+    if os.path.isdir(where):
+        for name in os.listdir(where):
+            places[name] = os.path.join(where, name)
+n = 0
+for a in range(10):
+    for b in range(10):
+        for c in range(10):
+            folder = os.path.join(tree, f"a{a}", f"b{b}", f"c{c}")
+            if make:
+                os.makedirs(folder, exist_ok=True)
+            for i in range(100):
+                name = f"file{n:06d}.dat"
+                path = os.path.join(folder, name)
+                if make:
+                    open(path, "wb").close()
+                elif name in places:
+                    os.rename(places.pop(name), path)
+                t = old if n % 2 == 0 else new
+                os.utime(path, (t, t))
+                n += 1
+if places:
+    sys.exit(f"{len(places)} files in the destination or the Trash are not the tree's")
+shutil.rmtree(moved, ignore_errors=True)
+shutil.rmtree(trash, ignore_errors=True)
+os.makedirs(moved)
+if make:
+    open(done, "w").write(f"{n}\n")
+PY
+    HOME=$home "$build/bench/bench_client_database" "$move_db" "$move_tree" 30 "$moved"
+    HOME=$home "$build/bench/bench_client_database" "$trash_db" "$move_tree" 30
+  }
+  # move_verify WHERE: the round moved exactly the 50,000 old files there.
+  move_verify() {
+    local count left
+    count=$(find "$1" -type f -name 'file*.dat' | wc -l)
+    left=$(find "$move_tree" -type f | wc -l)
+    if [ "$count" != 50000 ] || [ "$left" != 50000 ]; then
+      echo "A move round left $count files in $1 and $left in the tree, not 50,000 each." >&2
+      exit 1
+    fi
+  }
+  echo "Timing the moves (the tree is put back before each round) ..."
+  for ((round = 0; round <= runs; round++)); do
+    move_reset
+    measure move.tidewick "$round" "env -u XDG_DATA_HOME HOME='$home' '$mirefall' --database '$move_db'"
+    move_verify "$moved"
+    move_reset
+    measure move.find "$round" "find '$move_tree' -type f -mtime +30 -exec mv -n -t '$moved' {} +"
+    move_verify "$moved"
+    move_reset
+    measure move.trash "$round" "env -u XDG_DATA_HOME HOME='$home' '$mirefall' --database '$trash_db'"
+    move_verify "$trash/files"
+  done
+  move_reset
+fi
+
+# --- growth: time and memory as the work grows --------------------------------------------------
+# Mirefall --dry-run over trees of 10,000, 100,000 and (with --big) 1,000,000 files of the check
+# row's shape (folders of 100 files, half of them old), beside find; tidewick-db check on
+# databases of 20, 200 and 2,000 folders of 500 items each. The table gives microseconds per file
+# and per folder, so that growth faster than linear shows.
+if wants growth; then
+  sizes=(10000 100000)
+  [ "$big" = 1 ] && sizes+=(1000000)
+  growth_peers=()
+  for n in "${sizes[@]}"; do
+    gtree=$home/growth-$n
+    if [ ! -e "$cache/growth-$n.done" ]; then
+      echo "Making $n files under $gtree ..."
+      rm -rf "$gtree"
+    fi
+    python3 - "$gtree" "$cache/growth-$n.done" "$n" <<'PY'
+import os, sys, time
+tree, done, total = sys.argv[1], sys.argv[2], int(sys.argv[3])
+now = time.time()
+old, new = now - 40 * 86400, now - 86400
+make = not os.path.exists(done)
+for f in range(total // 100):
+    folder = os.path.join(tree, f"a{f // 100}", f"b{f // 10 % 10}", f"c{f % 10}")
+    if make:
+        os.makedirs(folder, exist_ok=True)
+    for i in range(100):
+        n = f * 100 + i
+        path = os.path.join(folder, f"file{n:07d}.dat")
+        if make:
+            open(path, "wb").close()
+        t = old if n % 2 == 0 else new
+        os.utime(path, (t, t))
+if make:
+    open(done, "w").write(f"{total}\n")
+PY
+    HOME=$home "$build/bench/bench_client_database" "$home/growth-$n.data" "$gtree" 30
+    found=$(HOME=$home "$mirefall" --dry-run --database "$home/growth-$n.data" 2>&1 | grep -c 'Would move' || true)
+    if [ "$found" != $((n / 2)) ]; then
+      echo "Mirefall finds $found old files among $n, not $((n / 2))." >&2
+      exit 1
+    fi
+    growth_peers+=("growth.files.$n.tidewick=HOME='$home' '$mirefall' --dry-run --database '$home/growth-$n.data'"
+                   "growth.files.$n.find=find '$gtree' -type f -mtime +30")
+  done
+  for folders in 20 200 2000; do
+    gdb=$cache/growth-db-$folders.data
+    if [ ! -s "$gdb" ]; then
+      echo "Writing a database of $folders folders x 500 items to $gdb ..."
+      HOME=$cache/growth-db-home "$build/bench/bench_growth_database" "$gdb.new" "$folders" 500 && mv "$gdb.new" "$gdb"
+    fi
+    "$tidewick_db" check "$gdb" | grep -q " $folders folders and $((folders * 500)) items" || {
+      echo "tidewick-db does not read $folders folders from $gdb." >&2; exit 1; }
+    growth_peers+=("growth.db.$folders.tidewick=HOME='$cache/growth-db-home' '$tidewick_db' check '$gdb'")
+  done
+  echo "Timing the growth ..."
+  rounds "${growth_peers[@]}"
+fi
+
 # --- The table ----------------------------------------------------------------------------------
 python3 - "$results" "$work/plist.json" "$work/db.size" "$runs" "$strict" "$rows" "$have_fd" <<'PY'
 import json, os, sys
@@ -375,6 +622,49 @@ if "findings" in wanted:
     peak = best["findings.tidewick"][2]
     row("findings write 100k, peak", f"{peak:.0f} MB", "", None, "≤ 150 MB", peak <= 150)
     info("findings write 100k, time", f"{ms(best['findings.tidewick'][0])} CPU, {ms(best['findings.tidewick'][1])} wall", "")
+
+# Start-up, moves and growth.
+if "startup" in wanted:
+    compare("start to first frame, empty list", "startup.tidewick", "startup.bare", "wall", 1.2)
+    compare("start to first frame, empty list", "startup.tidewick", "startup.bare", "CPU", 1.2)
+    full = best["startup.tidewick200"]
+    row("start to first frame, 200 folders (wall)", ms(full[1]), ms(best["startup.bare"][1]), None,
+        "≤ 500 ms", full[1] <= 0.5)
+    for label, name in [("startup.tidewick.launched", "empty list"), ("startup.tidewick200.launched", "200 folders")]:
+        if label in best:
+            info(f"start to launch done, {name}", f"{ms(best[label][1])} wall, {ms(best[label][0])} CPU", "")
+    info("start-up peak memory", f"{best['startup.tidewick'][2]:.0f} MB, 200 folders {full[2]:.0f} MB",
+         f"{best['startup.bare'][2]:.0f} MB")
+
+if "move" in wanted:
+    compare("move 50k to a folder vs find -exec mv", "move.tidewick", "move.find", "wall", 1.5)
+    compare("move 50k to a folder vs find -exec mv", "move.tidewick", "move.find", "CPU", 1.5)
+    trash, peer = best["move.trash"], best["move.find"]
+    info("move 50k to the Trash (wall)", ms(trash[1]), f"{ms(peer[1])} ({trash[1] / peer[1]:.3f} × mv)")
+    info("move 50k to the Trash (CPU)", ms(trash[0]), f"{ms(peer[0])} ({trash[0] / peer[0]:.3f} × mv)")
+    info("move peak memory", f"folder {best['move.tidewick'][2]:.0f} MB, Trash {trash[2]:.0f} MB",
+         f"{peer[2]:.0f} MB")
+
+if "growth" in wanted:
+    us = lambda seconds, n: f"{seconds / n * 1e6:.2f}"
+    files = sorted({int(k.split(".")[2]) for k in best if k.startswith("growth.files.")})
+    for n in files:
+        ours, find = best[f"growth.files.{n}.tidewick"], best[f"growth.files.{n}.find"]
+        info(f"growth check {n:,} files", f"{us(ours[0], n)} µs/file CPU, {us(ours[1], n)} wall, {ours[2]:.0f} MB",
+             f"find {us(find[0], n)} µs/file CPU, {find[2]:.0f} MB")
+    if len(files) > 1:
+        small, large = best[f"growth.files.{files[0]}.tidewick"], best[f"growth.files.{files[-1]}.tidewick"]
+        table.append((f"growth check, µs/file {files[-1]:,} / {files[0]:,}", "", "",
+                      f"{(large[0] / files[-1]) / (small[0] / files[0]):.3f}", "", ""))
+    dbs = sorted({int(k.split(".")[2]) for k in best if k.startswith("growth.db.")})
+    for n in dbs:
+        ours = best[f"growth.db.{n}.tidewick"]
+        info(f"growth db load {n:,} folders", f"{us(ours[0], n)} µs/folder CPU, {us(ours[1], n)} wall",
+             f"peak {ours[2]:.0f} MB ({ours[2] * 1024 / n:.0f} kB/folder)")
+    if len(dbs) > 1:
+        small, large = best[f"growth.db.{dbs[0]}.tidewick"], best[f"growth.db.{dbs[-1]}.tidewick"]
+        table.append((f"growth db, µs/folder {dbs[-1]:,} / {dbs[0]:,}", "", "",
+                      f"{(large[0] / dbs[-1]) / (small[0] / dbs[0]):.3f}", "", ""))
 
 header = ("row", "Tidewick", "peer", "ratio", "target", "result")
 widths = [max(len(r[i]) for r in table + [header]) for i in range(6)]

@@ -3,6 +3,7 @@
 #include "Bert.h"
 #include "Candle.h"
 #include "FolderList.h"
+#include "KeptEdits.h"
 #include "Launch.h"
 #include "Launcher.h"
 #include "LogFileChooser.h"
@@ -19,6 +20,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <cstdio>
 
 namespace {
 
@@ -64,7 +67,7 @@ void Kong::awakeFromNib()
     connect(bert, &Bert::helpRequested, this, &Kong::helpNumber);
 }
 
-void Kong::applicationDidFinishLaunching()
+void Kong::loadFolderList()
 {
     if (m_stage != Stage::Starting)
         return;
@@ -76,8 +79,15 @@ void Kong::applicationDidFinishLaunching()
         return;
     m_launch->offerKeptEdits();
     emit folderListStateChanged();
-    if (m_stage == Stage::Ending)
+}
+
+void Kong::applicationDidFinishLaunching()
+{
+    loadFolderList();
+    // Also when it runs again while an alert of its own waits.
+    if (m_stage != Stage::Loading || m_finishingLaunch)
         return;
+    m_finishingLaunch = true;
 
     if (!m_services.notifier)
         m_wolf = std::make_unique<Wolf>(m_services.bundle.resources());
@@ -189,7 +199,14 @@ void Kong::endSession()
         m_quit->endSessionWithoutQuestions();
     } else {
         // The launch had not taken the crontab lines out yet: everything is still as the last
-        // quit left it, and so it stays.
+        // quit left it, and so it stays. Only edits restored from the last session are kept again,
+        // as their file is gone by now.
+        if (m_services.folders->modified()) {
+            const Status kept = KeptEdits::keep(m_services.folders->folderList());
+            if (!kept)
+                std::fprintf(stderr, "Tidewick: the unsaved folder list could not be kept: %s\n",
+                             qPrintable(kept.error()));
+        }
         m_services.settings->synchronize();
     }
     emit terminated();

@@ -103,7 +103,12 @@ public:
     QString supportMailAddress() const;
 
 public slots:
-    // The launch sequence; called once the event loop runs.
+    // The first part of the launch sequence, which the first frame of the window shows: reads
+    // the database (with its questions) and offers the edits kept from the last session.
+    void loadFolderList();
+    // The launch sequence; called once the event loop runs. Runs loadFolderList() when it has not
+    // run yet, then what can wait until the window is on screen: takes the schedule out of the
+    // crontab, warns when the application was moved, and asks for the quiet update check.
     void applicationDidFinishLaunching();
     // save: -- write false only makes sure the program folder exists. Answers whether the
     // database was written.
@@ -170,4 +175,5 @@ private:
     HelpBook m_helpBook;
     Stage m_stage = Stage::Starting;
     bool m_asking = false;
+    bool m_finishingLaunch = false;
 };

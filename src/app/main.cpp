@@ -9,6 +9,7 @@
 #include "Duck.h"
 #include "FileDialogChooser.h"
 #include "FileOps.h"
+#include "FirstFrame.h"
 #include "FolderEditor.h"
 #include "FoldersPage.h"
 #include "Kong.h"
@@ -39,6 +40,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -96,6 +98,24 @@ std::optional<QString> scheduleName(qint64 index)
     return name.isValid() ? std::optional<QString>(name.toString()) : std::nullopt;
 }
 
+// The alert window, made when the first alert comes: most starts show none, and laying it out
+// (it measures its texts) would hold up the main window's first frame.
+class LazyAlertPanel : public AlertPresenter
+{
+public:
+    AlertAnswer present(const AlertRequest &request) override
+    {
+        if (!m_panel) {
+            m_panel = std::make_unique<AlertPanel>();
+            m_panel->setHelpHandler([this](int helpNumber) { requestHelp(helpNumber); });
+        }
+        return m_panel->present(request);
+    }
+
+private:
+    std::unique_ptr<AlertPanel> m_panel;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -128,7 +148,7 @@ int main(int argc, char *argv[])
     Map::initializeClass(defaults, controller, bundle.resources());
 
     Reservoir warnings(defaults, WarningsName, WarningsKeys);
-    AlertPanel panel;
+    LazyAlertPanel panel;
     Bert bert(defaults, warnings, &panel);
     Candle candle(defaults);
     candle.setBundlePath(bundle.path());
@@ -236,13 +256,35 @@ int main(int argc, char *argv[])
     QObject::connect(&signalHandler, &SignalHandler::terminationRequested, &kong, &Kong::endSession);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &kong, &Kong::endSession);
 
+    // The launch in two steps: the folder list is read before the window's first frame, so that
+    // the frame shows it; the crontab, the moved-application check and the update check wait until
+    // the window is on screen. If no frame comes (no display shows it), they wait a second at most.
+    FirstFrame firstFrame(&window);
+    const QString startupReport = qEnvironmentVariable(FirstFrame::ReportVariable);
+    const auto report = [&startupReport] {
+        if (!FirstFrame::writeReport(startupReport))
+            std::fprintf(stderr, "Tidewick: cannot write the start-up report to %s\n",
+                         qPrintable(startupReport));
+    };
+    firstFrame.onShown([&] {
+        if (!startupReport.isEmpty())
+            report();
+        kong.applicationDidFinishLaunching();
+        // Timing the start-up (bench/README.md): the program ends as at the end of a desktop
+        // session, handing the schedule over again.
+        if (!startupReport.isEmpty()) {
+            report();
+            kong.endSession();
+        }
+    });
     window.show();
 
     QTimer::singleShot(0, &kong, [&] {
         if (!defaults.loadError().isEmpty())
             bert.alertMessage(translated("Tidewick could not read your settings."), defaults.loadError(),
                               std::nullopt, std::nullopt, 0, &window, QString());
-        kong.applicationDidFinishLaunching();
+        kong.loadFolderList();
+        firstFrame.arm(std::chrono::seconds(1));
     });
 
     const int result = app.exec();

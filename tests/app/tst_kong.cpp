@@ -111,6 +111,8 @@ private slots:
     void cronSpecificationWordCount_data();
     void cronSpecificationWordCount();
     void launchOrder();
+    void launchInTwoSteps_data();
+    void launchInTwoSteps();
     void quietUpdateCheck_data();
     void quietUpdateCheck();
     void quitWithoutChanges();
@@ -271,6 +273,71 @@ void TestKong::launchOrder()
     QCOMPARE(m_alerts->shown().constFirst().attachedTo.data(), &window);
     QVERIFY(callsWhenAsked.contains(u"-l"_s));
     QCOMPARE(m_kong->stage(), Kong::Stage::Running);
+}
+
+void TestKong::launchInTwoSteps_data()
+{
+    QTest::addColumn<bool>("keptEdits");
+    QTest::addColumn<bool>("sessionEndsBetween");
+    QTest::newRow("finished") << false << false;
+    QTest::newRow("finished, kept edits restored") << true << false;
+    QTest::newRow("session ends between") << false << true;
+    QTest::newRow("session ends between, kept edits restored") << true << true;
+}
+
+void TestKong::launchInTwoSteps()
+{
+    // The window's first frame comes between the steps: the list is read before it, the crontab
+    // is left alone until after it. A session that ends in between leaves the crontab as the
+    // last quit left it, and keeps restored edits again, as their file is gone by then.
+    QFETCH(bool, keptEdits);
+    QFETCH(bool, sessionEndsBetween);
+    prepareDatabase(2);
+    if (keptEdits) {
+        Database::Folders edited{makeFolder(*m_home, u"Folder 0"_s), makeFolder(*m_home, u"Edited"_s)};
+        QVERIFY(KeptEdits::keep(edited).ok());
+    }
+    const QString table = u"MAILTO=me\n"_s + Candle::MarkerLine +
+                          u"\n23 * * * *\t/old/Tidewick.app/Contents/Resources/Mirefall\n"_s;
+    m_crontab->setTable(table);
+    QSignalSpy warningsChanged(m_kong.get(), &Kong::warningsChanged);
+    QSignalSpy terminated(m_kong.get(), &Kong::terminated);
+
+    m_kong->loadFolderList();
+
+    QCOMPARE(m_kong->stage(), Kong::Stage::Loading);
+    QCOMPARE(m_folders->countOfFolderList(), 2);
+    QCOMPARE(m_folders->modified(), keptEdits);
+    QCOMPARE(KeptEdits::exist(), false);
+    QVERIFY(m_crontab->calls().isEmpty());
+    QVERIFY(m_notifications.isEmpty());
+
+    if (sessionEndsBetween) {
+        m_kong->endSession();
+        QCOMPARE(terminated.size(), 1);
+        QCOMPARE(m_kong->stage(), Kong::Stage::Ending);
+        // A launch step that still comes does nothing.
+        m_kong->applicationDidFinishLaunching();
+        QVERIFY(m_crontab->calls().isEmpty());
+        QCOMPARE(m_crontab->table(), table);
+        QCOMPARE(KeptEdits::exist(), keptEdits);
+        if (keptEdits) {
+            const Result<Database::Folders> kept = KeptEdits::read(m_home->path());
+            QVERIFY2(kept.ok(), qPrintable(kept.error()));
+            QCOMPARE(kept->size(), 2);
+            QCOMPARE(kept->at(1)->name(), u"Edited"_s);
+        }
+        return;
+    }
+
+    m_kong->applicationDidFinishLaunching();
+    QCOMPARE(m_kong->stage(), Kong::Stage::Running);
+    // The list was read once.
+    QCOMPARE(warningsChanged.size(), 1);
+    QCOMPARE(m_alerts->shown().size(), keptEdits ? 1 : 0);
+    QCOMPARE(m_crontab->tableLines(), QStringList{u"MAILTO=me"_s});
+    QCOMPARE(m_notifications, QList<int>{Candle::RemovedMessage});
+    QCOMPARE(terminated.size(), 0);
 }
 
 void TestKong::quietUpdateCheck_data()

@@ -1,6 +1,7 @@
 // End to end: the built application answers its command line, starts headless, ends in order on
-// a termination signal (handing the schedule to the crontab stand-in and storing "Home"), and
-// lets a second start show the first one's window instead of running twice.
+// a termination signal (handing the schedule to the crontab stand-in and storing "Home"), lets a
+// second start show the first one's window instead of running twice, and times its start-up for
+// the benchmark.
 
 #include "AppTestSupport.h"
 #include "BundleLayout.h"
@@ -16,6 +17,7 @@
 #include <memory>
 
 #include <csignal>
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 using namespace AppTest;
@@ -38,9 +40,12 @@ private slots:
     void signalEndsInOrder_data();
     void signalEndsInOrder();
     void secondStartShowsFirst();
+    void timedStartReportsAndEnds();
 
 private:
     QProcessEnvironment environment() const;
+    // One watched folder in the database, and the lines an earlier quit wrote.
+    bool prepareHome();
     // Starts the program on a prepared home folder and waits until its launch took the crontab
     // lines out.
     bool startLaunched(QProcess &process);
@@ -127,9 +132,8 @@ void TestTidewickApp::startsWithDamagedSettings()
     QVERIFY(process.waitForFinished(10000));
 }
 
-bool TestTidewickApp::startLaunched(QProcess &process)
+bool TestTidewickApp::prepareHome()
 {
-    // One watched folder in the database, and the lines an earlier quit wrote.
     const QString folder = m_home->filePath(u"Downloads"_s);
     QDir().mkpath(folder);
     const QString database = m_home->filePath(u"Library/Application Support/Tidewick/Tidewick.data"_s);
@@ -139,7 +143,13 @@ bool TestTidewickApp::startLaunched(QProcess &process)
     m_crontab->setTable(u"MAILTO=me\n"_s + Candle::MarkerLine +
                         u"\n23 * * * *\t/old/Tidewick.app/Contents/Resources/launch-client "
                         u"/old/Tidewick.app/Contents/Resources/Tidewick\\ Client.app >/dev/null 2>&1\n"_s);
+    return true;
+}
 
+bool TestTidewickApp::startLaunched(QProcess &process)
+{
+    if (!prepareHome())
+        return false;
     process.setProcessEnvironment(environment());
     process.start(Program, {});
     if (!process.waitForStarted())
@@ -205,6 +215,47 @@ void TestTidewickApp::secondStartShowsFirst()
     first.terminate();
     QVERIFY(first.waitForFinished(30000));
     QCOMPARE(m_crontab->tableLines().count(Candle::MarkerLine), 1);
+}
+
+void TestTidewickApp::timedStartReportsAndEnds()
+{
+    // With the report asked for, the program notes its first frame and the end of its launch, then
+    // ends as at the end of a session: the launch ran in full (the old lines were taken out) and
+    // the schedule is handed over again, so a timed start leaves the crontab as it found it.
+    QVERIFY(prepareHome());
+    const QString report = m_home->filePath(u"startup.txt"_s);
+    QProcessEnvironment env = environment();
+    env.insert(u"TIDEWICK_STARTUP_REPORT"_s, report);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    timespec before{};
+    clock_gettime(CLOCK_MONOTONIC, &before);
+    process.start(Program, {});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+
+    QFile file(report);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    qint64 previous = qint64(before.tv_sec) * 1000000000 + before.tv_nsec;
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.split(' ');
+        QCOMPARE(fields.size(), 3);
+        const qint64 at = fields.at(0).toLongLong();
+        QVERIFY2(at >= previous, line.constData());
+        previous = at;
+        QVERIFY2(fields.at(1).toDouble() > 0, line.constData());
+        QVERIFY2(fields.at(2).toLongLong() > 0, line.constData());
+    }
+
+    QVERIFY(m_crontab->calls().contains(u"-l"_s));
+    const QStringList table = m_crontab->tableLines();
+    QCOMPARE(table.size(), 3);
+    QCOMPARE(table.at(1), Candle::MarkerLine);
+    QVERIFY2(table.at(2).contains(Candle::shellPath(QStringLiteral(TIDEWICK_BUNDLE_DIR))),
+             qPrintable(table.at(2)));
 }
 
 QTEST_GUILESS_MAIN(TestTidewickApp)

@@ -16,6 +16,8 @@
 FolderEditor::FolderEditor(MainWindow &window, const Duck::Services &services, QObject *parent)
     : QObject(parent)
     , m_window(window)
+    , m_workspace(services.workspace)
+    , m_bert(services.bert)
 {
     FoldersPage *page = window.foldersPage();
     m_folders = std::make_unique<Duck>(page->model(), services, page->table()->selectionModel());
@@ -28,7 +30,6 @@ FolderEditor::FolderEditor(MainWindow &window, const Duck::Services &services, Q
 
     m_sheet = new RuleSheet(&window);
     m_rules->setSheet(m_sheet);
-    m_info = new FolderInfoWindow(*m_folders, services.workspace, services.bert, &window);
     m_contextMenu = buildContextMenu();
 
     connect(page, &FoldersPage::buttonCommand, this, &FolderEditor::command);
@@ -42,8 +43,8 @@ FolderEditor::FolderEditor(MainWindow &window, const Duck::Services &services, Q
     connect(m_sheet, &RuleSheet::buttonCommand, m_rules.get(), &Duck::btnx);
     connect(m_sheet, &RuleSheet::ruleEdited, page,
             [this, page] { page->ruleModel()->refreshRow(m_rules->selectionIndex()); });
-    connect(m_folders.get(), &Duck::infoWindowRequested, m_info,
-            [this] { m_info->showTab(FolderInfoWindow::SettingsTab); });
+    connect(m_folders.get(), &Duck::infoWindowRequested, this,
+            [this] { infoWindow().showTab(FolderInfoWindow::SettingsTab); });
 
     // Menu items that depend on the selection (their shortcuts too) follow it.
     for (QItemSelectionModel *selection : {m_folders->selectionModel(), m_rules->selectionModel()})
@@ -52,6 +53,13 @@ FolderEditor::FolderEditor(MainWindow &window, const Duck::Services &services, Q
     // The rule items are off while the sheet is open, and come back when it has closed (queued:
     // the controller lets go of the sheet's rule after the sheet ends).
     connect(m_sheet, &QDialog::finished, &window, &MainWindow::validateMenus, Qt::QueuedConnection);
+}
+
+FolderInfoWindow &FolderEditor::infoWindow()
+{
+    if (!m_info)
+        m_info = new FolderInfoWindow(*m_folders, m_workspace, m_bert, &m_window);
+    return *m_info;
 }
 
 FolderEditor::~FolderEditor() = default;
@@ -128,11 +136,11 @@ void FolderEditor::command(CommandTag tag)
     case CommandTag::RefreshFolder: m_folders->menu(tag); break;
     case CommandTag::FolderInfo:
         if (m_folders->canRemove())
-            m_info->showTab(FolderInfoWindow::SettingsTab);
+            infoWindow().showTab(FolderInfoWindow::SettingsTab);
         break;
     case CommandTag::Preview:
         if (m_folders->canRemove())
-            m_info->startPreview();
+            infoWindow().startPreview();
         break;
     default: break;
     }

@@ -26,7 +26,8 @@ public:
     Duck &folders() { return *m_folders; }
     Duck &rules() { return *m_rules; }
     RuleSheet &sheet() { return *m_sheet; }
-    FolderInfoWindow &infoWindow() { return *m_info; }
+    // Made the first time it is needed: it is not part of the main window's first frame.
+    FolderInfoWindow &infoWindow();
     QMenu *contextMenu() const { return m_contextMenu; }
 
     // Whether the editor answers for menu items with the tag.
@@ -45,6 +46,8 @@ private:
     std::unique_ptr<Duck> m_folders;
     std::unique_ptr<Duck> m_rules;
     RuleSheet *m_sheet;
-    FolderInfoWindow *m_info;
+    FolderInfoWindow *m_info = nullptr;
+    Workspace *m_workspace;
+    Bert *m_bert;
     QMenu *m_contextMenu;
 };
