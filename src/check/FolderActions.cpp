@@ -15,6 +15,16 @@ using FolderCheck::PlannedAction;
 
 namespace {
 
+// How many intents are written with one flush of the journal.
+constexpr size_t IntentBatch = 256;
+
+Journal::Kind kindOf(const FolderCheck::Plan &plan)
+{
+    return plan.action == FolderCheck::MoveToTrash     ? Journal::Kind::Trash
+           : plan.action == FolderCheck::DeleteForGood ? Journal::Kind::Delete
+                                                       : Journal::Kind::Move;
+}
+
 QByteArray nameOf(const QByteArray &path)
 {
     return path.mid(path.lastIndexOf('/') + 1);
@@ -122,7 +132,7 @@ bool FolderActions::recheck(const PlannedAction &action, Plan &plan)
     return true;
 }
 
-bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArray &destination,
+bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArray &destination, int number,
                         Outcome *outcome)
 {
     const QString path = LogText::quoted(action.path);
@@ -135,19 +145,7 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
         return true;
     }
 
-    const Journal::Kind kind = plan.action == FolderCheck::MoveToTrash     ? Journal::Kind::Trash
-                               : plan.action == FolderCheck::DeleteForGood ? Journal::Kind::Delete
-                                                                           : Journal::Kind::Move;
-    const QByteArray towards = kind == Journal::Kind::Trash ? m_trash.trashFolderFor(action.path, action.stat)
-                               : kind == Journal::Kind::Move ? destination
-                                                             : QByteArray();
-    const Result<int> number = m_settings.journal->recordIntent(kind, action.path, towards, m_settings.now);
-    if (!number) {
-        log(number.error() + QStringLiteral(" Nothing more is done."));
-        outcome->journalFailed = true;
-        return false;
-    }
-
+    const Journal::Kind kind = kindOf(plan);
     int error = 0;
     QString why;
     QByteArray where;
@@ -157,10 +155,10 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
     // A move across file systems names its hidden copy in the journal before making it.
     Mover::Staging staging;
     staging.starting = [&](const QByteArray &copyPath) {
-        const Status recorded = m_settings.journal->recordStaging(*number, copyPath);
+        const Status recorded = m_settings.journal->recordStaging(number, copyPath);
         return recorded ? 0 : EIO;
     };
-    staging.complete = [&] { m_settings.journal->recordStaged(*number); };
+    staging.complete = [&] { m_settings.journal->recordStaged(number); };
     if (kind == Journal::Kind::Trash) {
         const TrashCan::Trashed trashed =
             m_trash.moveToTrash(action.path, action.stat, m_settings.now, &error, &why, staging);
@@ -184,7 +182,7 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
     }
 
     if (error != 0) {
-        m_settings.journal->recordFailed(*number);
+        m_settings.journal->recordFailed(number);
         switch (kind) {
         case Journal::Kind::Trash:
             log(QStringLiteral("%1 could not be moved to the Trash: %2.").arg(path, why));
@@ -208,7 +206,7 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
         return false;
     }
 
-    if (const Status recorded = m_settings.journal->recordDone(*number, where, placed, infoPath); !recorded) {
+    if (const Status recorded = m_settings.journal->recordDone(number, where, placed, infoPath); !recorded) {
         log(recorded.error() + QStringLiteral(" Nothing more is done."));
         outcome->journalFailed = true;
     }
@@ -237,6 +235,37 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
     return true;
 }
 
+bool FolderActions::recordIntents(const Plan &plan, size_t from, size_t to, const QByteArray &destination,
+                                  std::vector<int> &numbers)
+{
+    const Journal::Kind kind = kindOf(plan);
+    for (size_t i = from; i < to; ++i) {
+        const PlannedAction &action = plan.actions[i];
+        const QByteArray towards = kind == Journal::Kind::Trash
+                                       ? m_trash.trashFolderFor(action.path, action.stat)
+                                   : kind == Journal::Kind::Move ? destination
+                                                                 : QByteArray();
+        const Result<int> number =
+            m_settings.journal->recordIntent(kind, action.path, towards, m_settings.now, false);
+        if (!number) {
+            log(number.error() + QStringLiteral(" Nothing more is done."));
+            return false;
+        }
+        numbers[i] = *number;
+    }
+    if (const Status flushed = m_settings.journal->flush(); !flushed) {
+        log(flushed.error() + QStringLiteral(" Nothing more is done."));
+        return false;
+    }
+    return true;
+}
+
+void FolderActions::dropIntents(const std::vector<int> &numbers, size_t from, size_t to)
+{
+    for (size_t i = from; i < to; ++i)
+        m_settings.journal->recordFailed(numbers[i]);
+}
+
 FolderActions::Outcome FolderActions::run(const Folder &folder, Plan &plan)
 {
     Outcome outcome;
@@ -263,29 +292,49 @@ FolderActions::Outcome FolderActions::run(const Folder &folder, Plan &plan)
         }
     }
     const double slow = Values::toDouble(folder.data().value(TheSlowMotionKey));
+    // The intents reach the disk a batch at a time, before any item of the batch is touched: one
+    // flush per batch rather than per item. Paced items ("slow") are written one by one, so
+    // that a pause never holds intents that are not acted on yet.
+    const size_t batch = slow > 0 ? 1 : IntentBatch;
+    std::vector<int> numbers(m_settings.dryRun ? 0 : plan.actions.size(), 0);
+    size_t recorded = 0; // the intents of the actions before this one are written
     for (size_t i = 0; i < plan.actions.size(); ++i) {
         if (m_settings.cancelRequested && m_settings.cancelRequested()) {
             outcome.cancelled = true;
             outcome.skipped += count - int(i);
+            if (!m_settings.dryRun)
+                dropIntents(numbers, i, recorded);
             keepAll(plan, i);
             break;
+        }
+        if (!m_settings.dryRun && i == recorded) {
+            recorded = std::min(plan.actions.size(), i + batch);
+            if (!recordIntents(plan, i, recorded, destination, numbers)) {
+                outcome.journalFailed = true;
+                outcome.skipped += count - int(i);
+                keepAll(plan, i);
+                break;
+            }
         }
         const PlannedAction &action = plan.actions[i];
         if (m_settings.itemStarted)
             m_settings.itemStarted(action.displayPath());
         // A dry run acts on nothing, so it has nothing to look at again.
         if (!m_settings.dryRun && !recheck(action, plan)) {
+            dropIntents(numbers, i, i + 1);
             ++outcome.skipped;
             continue;
         }
         if (plan.action == FolderCheck::MoveToFolder && action.folder == m_destinationId) {
             log(QStringLiteral("Skipped %1: it is in the “Moved To” folder already.")
                     .arg(LogText::quoted(action.path)));
+            if (!m_settings.dryRun)
+                dropIntents(numbers, i, i + 1);
             keep(action, plan);
             ++outcome.skipped;
             continue;
         }
-        if (act(action, plan, destination, &outcome)) {
+        if (act(action, plan, destination, m_settings.dryRun ? 0 : numbers[i], &outcome)) {
             ++outcome.removed;
             if (slow > 0 && !m_settings.dryRun && i + 1 < plan.actions.size() && m_settings.pause)
                 m_settings.pause(slow);
@@ -294,6 +343,8 @@ FolderActions::Outcome FolderActions::run(const Folder &folder, Plan &plan)
         }
         if (outcome.stopped || outcome.journalFailed) {
             outcome.skipped += count - int(i) - 1;
+            if (!m_settings.dryRun && !outcome.journalFailed)
+                dropIntents(numbers, i + 1, recorded);
             keepAll(plan, i + 1);
             break;
         }

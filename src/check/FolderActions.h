@@ -9,14 +9,15 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class Folder;
 
 // Carries out one folder's plan: each item is looked at again right before its action, and one
 // that was modified, replaced or removed since it was listed is skipped and reported; each action
-// is written to the journal before it happens. A "Moved To" folder that is missing or not
-// writable stops the folder's actions before anything is moved; a destination that fails on the
-// way stops the rest. Items not acted on go back to the plan's remaining records.
+// is on the disk in the journal before it happens (written in batches, one flush for each). A "Moved To"
+// folder that is missing or not writable stops the folder's actions before anything is moved; a destination
+// that fails on the way stops the rest. Items not acted on go back to the plan's remaining records.
 class FolderActions
 {
 public:
@@ -58,8 +59,15 @@ private:
     void log(const QString &line) const;
     // The destination folder of a move, made (the dated folder) and checked; empty on failure.
     QByteArray prepareDestination(const FolderCheck::Plan &plan, const QString &folderName);
+    // The action of one item, whose intent (number) is in the journal on the disk already.
     bool act(const FolderCheck::PlannedAction &action, FolderCheck::Plan &plan, const QByteArray &destination,
-             Outcome *outcome);
+             int number, Outcome *outcome);
+    // Writes the intents of the actions [from, to) and flushes them once; false (logged) when
+    // the journal cannot be written.
+    bool recordIntents(const FolderCheck::Plan &plan, size_t from, size_t to, const QByteArray &destination,
+                       std::vector<int> &numbers);
+    // Marks intents that were written but will not be acted on.
+    void dropIntents(const std::vector<int> &numbers, size_t from, size_t to);
     bool recheck(const FolderCheck::PlannedAction &action, FolderCheck::Plan &plan);
 
     FileOps &m_ops;

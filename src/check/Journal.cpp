@@ -82,15 +82,23 @@ Status Journal::append(const QByteArray &line, bool flush)
     return {};
 }
 
+Status Journal::flush()
+{
+    if (m_fd >= 0 && ::fdatasync(m_fd) != 0)
+        return Error{QStringLiteral("The journal %1 cannot be written: %2.")
+                         .arg(LogText::quoted(m_path), LogText::systemError(errno))};
+    return {};
+}
+
 Result<int> Journal::recordIntent(Kind kind, const QByteArray &source, const QByteArray &destinationFolder,
-                                  const QDateTime &began)
+                                  const QDateTime &began, bool flush)
 {
     if (const Status started = begin(began); !started)
         return Error{started.error()};
     const int number = m_next++;
     const Status written = append("intent " + QByteArray::number(number) + ' ' + kindName(kind) + ' ' +
                                       encodePath(source) + ' ' + encodePath(destinationFolder),
-                                  true);
+                                  flush);
     if (!written)
         return Error{written.error()};
     return number;

@@ -51,8 +51,10 @@ public:
     Journal &operator=(const Journal &) = delete;
 
     // The first record of a check replaces the last check's journal. Answers the action's number.
+    // Intents written without flushing (a batch) must be flushed before any of them is acted on.
     Result<int> recordIntent(Kind kind, const QByteArray &source, const QByteArray &destinationFolder,
-                             const QDateTime &began);
+                             const QDateTime &began, bool flush = true);
+    Status flush();
     Status recordDone(int number, const QByteArray &where, const FileStat &placed,
                       const QByteArray &infoPath);
     Status recordFailed(int number);
