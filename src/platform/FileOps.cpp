@@ -216,8 +216,6 @@ int FileOps::listFolder(int folderFd, const std::function<bool(const FolderEntry
     // for a folder of a few hundred entries.
     if (::lseek(folderFd, 0, SEEK_SET) < 0)
         return errno;
-    if (begun)
-        *begun = true;
     alignas(struct dirent64) char buffer[32 * 1024];
     for (;;) {
         const long n = ::syscall(SYS_getdents64, folderFd, buffer, sizeof buffer);
@@ -226,6 +224,9 @@ int FileOps::listFolder(int folderFd, const std::function<bool(const FolderEntry
                 continue;
             return errno;
         }
+        // Reading has begun once the folder answered.
+        if (begun)
+            *begun = true;
         if (n == 0)
             return 0;
         for (long offset = 0; offset < n;) {
