@@ -156,7 +156,8 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
             }
         }
         QString line;
-        line.reserve(action.path.size() + 32 + (plan.action == FolderCheck::MoveToFolder ? destination.size() : 0));
+        line.reserve(action.path.size() + 32 +
+                     (plan.action == FolderCheck::MoveToFolder ? destination.size() : 0));
         switch (plan.action) {
         case FolderCheck::MoveToTrash:
             line += QLatin1StringView("Would move ");

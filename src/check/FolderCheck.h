@@ -11,9 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
-#include <deque>
 
 // Checking one folder without changing anything: list its items, count their hits against the
 // items of the last check, and decide which meet the rules. The checking programs carry the plan

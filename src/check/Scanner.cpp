@@ -136,7 +136,8 @@ Status Scanner::scan(const QByteArray &root, const Settings &settings,
 
             const qsizetype nameSize = qsizetype(std::strlen(entry.name));
             const qsizetype size = item.nameStart + nameSize;
-            if (item.path.isDetached() && item.path.size() >= item.nameStart && item.path.capacity() >= size) {
+            if (item.path.isDetached() && item.path.size() >= item.nameStart &&
+                item.path.capacity() >= size) {
                 item.path.resize(size); // the folder's part stays
             } else {
                 // Kept by the caller (or handed on to the folders still to walk): a new buffer of

@@ -139,7 +139,8 @@ void LogWriter::write(const QString &text)
         appendLine(&escaped, text);
     const QStringView line = escaped.isNull() ? QStringView(text) : QStringView(escaped);
     // Encoded straight into the collected lines: a dry run over many items writes a line per item.
-    addLine(m_encoder.requiredSpace(line.size()), [&](char *out) { return m_encoder.appendToBuffer(out, line); });
+    addLine(m_encoder.requiredSpace(line.size()),
+            [&](char *out) { return m_encoder.appendToBuffer(out, line); });
 }
 
 void LogWriter::writeUtf8(QByteArrayView text)
