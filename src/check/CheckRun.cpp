@@ -155,10 +155,13 @@ Result<Summary> run(const Options &options)
     settings.journal = options.dryRun ? nullptr : &journal;
     settings.cancelRequested = options.cancelRequested;
     settings.log = log;
-    settings.itemStarted = [&](const QString &path) {
+    settings.logUtf8 = options.logUtf8;
+    settings.itemStarted = [&](const FolderCheck::PlannedAction &action) {
         ++done;
+        if (options.tick)
+            options.tick();
         if (options.progress)
-            options.progress(done, total, path);
+            options.progress(done, total, action.displayPath());
     };
     settings.pause = options.pause ? options.pause : [&](double seconds) {
         // In slices, so that Cancel is felt within a tenth of a second.
@@ -198,6 +201,8 @@ Result<Summary> run(const Options &options)
         }
         const int planned = int(plan.actions.size());
         total += planned;
+        if (options.tick)
+            options.tick();
         if (options.progress)
             options.progress(done, total, folder->path());
 

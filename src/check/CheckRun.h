@@ -38,8 +38,14 @@ struct Options
     // so far, total the items to act on in the folders listed so far (it grows folder by
     // folder); currentPath is the item about to be acted on, or a folder just listed.
     std::function<void(qsizetype done, qsizetype total, const QString &currentPath)> progress;
+    // Called where progress would be (before each item, after each folder is listed), with
+    // nothing to show: the programs write out their log there. Cheaper than progress, which
+    // makes each item's path as text.
+    std::function<void()> tick;
     // One line per action and a summary per folder (the programs write them to standard error).
     std::function<void(const QString &line)> log;
+    // The same log for lines made as UTF-8 (a dry run's line per item); log when none.
+    std::function<void(QByteArrayView line)> logUtf8;
     // What "now" is for age rules and the recorded dates; invalid means the current time.
     QDateTime now;
     // Another check running, or the application saving, when this run starts: wait for it (true)

@@ -135,15 +135,62 @@ bool FolderActions::recheck(const PlannedAction &action, Plan &plan)
 bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArray &destination, int number,
                         Outcome *outcome)
 {
-    const QString path = LogText::quoted(action.path);
     if (m_settings.dryRun) {
-        switch (plan.action) {
-        case FolderCheck::MoveToTrash: log(QStringLiteral("Would move %1 to the Trash.").arg(path)); break;
-        case FolderCheck::DeleteForGood: log(QStringLiteral("Would delete %1 for good.").arg(path)); break;
-        default: log(QStringLiteral("Would move %1 to %2.").arg(path, LogText::quoted(destination))); break;
+        // A dry run logs a line per item: made as UTF-8 from a plain path, else built in one
+        // piece rather than with arg().
+        if (m_settings.logUtf8) {
+            m_line.clear();
+            bool plain = false;
+            switch (plan.action) {
+            case FolderCheck::MoveToTrash:
+                m_line += "Would move ";
+                plain = LogText::appendQuotedPlain(&m_line, action.path);
+                m_line += " to the Trash.";
+                break;
+            case FolderCheck::DeleteForGood:
+                m_line += "Would delete ";
+                plain = LogText::appendQuotedPlain(&m_line, action.path);
+                m_line += " for good.";
+                break;
+            default:
+                m_line += "Would move ";
+                plain = LogText::appendQuotedPlain(&m_line, action.path);
+                m_line += " to ";
+                plain = plain && LogText::appendQuotedPlain(&m_line, destination);
+                m_line += '.';
+                break;
+            }
+            if (plain) {
+                m_settings.logUtf8(QByteArrayView(m_line.data(), qsizetype(m_line.size())));
+                return true;
+            }
         }
+        QString line;
+        line.reserve(action.path.size() + 32 +
+                     (plan.action == FolderCheck::MoveToFolder ? destination.size() : 0));
+        switch (plan.action) {
+        case FolderCheck::MoveToTrash:
+            line += QLatin1StringView("Would move ");
+            LogText::appendQuoted(&line, action.path);
+            line += QLatin1StringView(" to the Trash.");
+            break;
+        case FolderCheck::DeleteForGood:
+            line += QLatin1StringView("Would delete ");
+            LogText::appendQuoted(&line, action.path);
+            line += QLatin1StringView(" for good.");
+            break;
+        default:
+            line += QLatin1StringView("Would move ");
+            LogText::appendQuoted(&line, action.path);
+            line += QLatin1StringView(" to ");
+            LogText::appendQuoted(&line, destination);
+            line += u'.';
+            break;
+        }
+        log(line);
         return true;
     }
+    const QString path = LogText::quoted(action.path);
 
     const Journal::Kind kind = kindOf(plan);
     int error = 0;
@@ -318,7 +365,7 @@ FolderActions::Outcome FolderActions::run(const Folder &folder, Plan &plan)
         }
         const PlannedAction &action = plan.actions[i];
         if (m_settings.itemStarted)
-            m_settings.itemStarted(action.displayPath());
+            m_settings.itemStarted(action);
         // A dry run acts on nothing, so it has nothing to look at again.
         if (!m_settings.dryRun && !recheck(action, plan)) {
             dropIntents(numbers, i, i + 1);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class Folder;
@@ -28,7 +29,10 @@ public:
         Journal *journal = nullptr; // none in a dry run
         std::function<bool()> cancelRequested;
         std::function<void(const QString &line)> log;
-        std::function<void(const QString &path)> itemStarted; // for the progress
+        // The same log for lines made as UTF-8 (a dry run's line per item, which then needs no
+        // text conversion); log when none.
+        std::function<void(QByteArrayView line)> logUtf8;
+        std::function<void(const FolderCheck::PlannedAction &action)> itemStarted; // for the progress
         // Waits between items ("slow"); polls cancelRequested.
         std::function<void(double seconds)> pause;
     };
@@ -74,4 +78,5 @@ private:
     TrashCan &m_trash;
     Settings m_settings;
     Scanner::FileId m_destinationId{0, 0};
+    std::string m_line; // a dry run's line, its buffer kept from item to item
 };

@@ -16,6 +16,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace FolderCheck {
 namespace {
@@ -126,6 +127,9 @@ Guarded guardedPlaces(const QString &databasePath, const QString &homeTrash)
 
 QByteArray trashOf(const QByteArray &path)
 {
+    // Asked for every matching item: a path without a "files" folder in it settles it at once.
+    if (!::memmem(path.constData(), size_t(path.size()), "/files/", 7))
+        return {};
     for (QByteArray folder = parentOf(path); !folder.isEmpty(); folder = parentOf(folder)) {
         if (nameOf(folder) == "files" && isTrashFolder(parentOf(folder)))
             return parentOf(folder);
@@ -214,6 +218,17 @@ Plan plan(const Folder &folder, const Context &context)
 
     const bool lookUp = !previous.isEmpty();
     const bool needPath = lookUp || context.recordItems || matcher.needsName();
+    // Whether the items of a folder lie in the Trash depends on the folder only: asked once per
+    // folder rather than for every item.
+    Scanner::FileId askedFolder{~quint64(0), ~quint64(0)};
+    bool folderInTrash = false;
+    const auto inTrash = [&](const Scanner::Entry &entry) {
+        if (entry.folder != askedFolder) {
+            askedFolder = entry.folder;
+            folderInTrash = !trashOf(entry.path).isEmpty();
+        }
+        return folderInTrash;
+    };
     const auto found = [&](const Scanner::Entry &entry) {
         ++plan.listedItems;
         // The path as text only where something needs it (a record, a look-up, a name rule): a
@@ -251,7 +266,7 @@ Plan plan(const Folder &folder, const Context &context)
                                   .arg(LogText::quoted(path)));
             if (context.onEntry)
                 context.onEntry(nullptr, plan.listedItems);
-        } else if (plan.action == MoveToTrash && !trashOf(entry.path).isEmpty()) {
+        } else if (plan.action == MoveToTrash && inTrash(entry)) {
             // Moving an item of the Trash to the Trash would only give it another name there.
             if (path.isEmpty())
                 path = QFile::decodeName(entry.path);

@@ -11,9 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
-#include <vector>
 
 // Checking one folder without changing anything: list its items, count their hits against the
 // items of the last check, and decide which meet the rules. The checking programs carry the plan
@@ -43,7 +43,9 @@ struct Plan
     QString destination;   // MoveToFolder: the "Moved To" folder, with the dated subfolder for "datf"
     QString movedToFolder; // MoveToFolder: the "Moved To" folder itself
     bool datedFolder = false;
-    std::vector<PlannedAction> actions;
+    // A deque: a folder of many matching items grows it without copying it, nor touching twice
+    // its memory.
+    std::deque<PlannedAction> actions;
     // The records ("fist") of the items that stay; the items of actions join them when an action
     // does not happen.
     Folder::Items remaining;

@@ -19,17 +19,6 @@ struct Pending
     Scanner::FileId id;
 };
 
-QByteArray joined(const QByteArray &folder, const QByteArray &name)
-{
-    QByteArray path;
-    path.reserve(folder.size() + name.size() + 1);
-    path += folder;
-    if (!folder.endsWith('/'))
-        path += '/';
-    path += name;
-    return path;
-}
-
 // The mount points of the system, from /proc/self/mountinfo: where the kernel gives no mount ids,
 // a bind mount of the same file system is known only by its path.
 QSet<QByteArray> mountPoints()
@@ -65,11 +54,19 @@ QSet<QByteArray> mountPoints()
 
 bool Scanner::isPartialDownload(const QByteArray &name)
 {
-    static const char *const suffixes[] = {".part", ".partial", ".crdownload", ".download", ".opdownload",
-                                           ".!qb",  ".!ut",     ".aria2",      ".filepart"};
-    for (const char *suffix : suffixes) {
-        const qsizetype n = qsizetype(std::strlen(suffix));
-        if (name.size() > n && qstrnicmp(name.constData() + name.size() - n, suffix, size_t(n)) == 0)
+    // Asked for every item: only the part from the last dot can match, and most names are
+    // settled by its length and first letter.
+    const char *dot = static_cast<const char *>(::memrchr(name.constData(), '.', size_t(name.size())));
+    if (!dot || dot == name.constData())
+        return false;
+    const size_t size = size_t(name.constData() + name.size() - dot);
+    if (size < 4)
+        return false;
+    static const QByteArrayView suffixes[] = {".part", ".partial", ".crdownload", ".download", ".opdownload",
+                                              ".!qb",  ".!ut",     ".aria2",      ".filepart"};
+    const char first = char(dot[1] | 0x20); // lower case for letters; '!' stays
+    for (const QByteArrayView suffix : suffixes) {
+        if (size_t(suffix.size()) == size && suffix[1] == first && qstrnicmp(dot, suffix.data(), size) == 0)
             return true;
     }
     return false;
@@ -116,7 +113,16 @@ Status Scanner::scan(const QByteArray &root, const Settings &settings,
     QByteArray folderPath = root;
     FileId folderId{rootStat.device, rootStat.inode};
     qint64 seen = 0;
+    // One entry, its path buffer reused from name to name: an entry nobody keeps costs no
+    // allocation. A caller keeping the path shares the buffer, and the next name gets a new one.
+    Entry item;
     for (;;) {
+        QByteArray prefix = folderPath;
+        if (!prefix.endsWith('/'))
+            prefix += '/';
+        item.path = prefix;
+        item.nameStart = prefix.size();
+        item.folder = folderId;
         const auto take = [&](const FileOps::FolderEntry &entry) {
             // Hidden names are left alone.
             if (entry.name[0] == '.')
@@ -128,11 +134,21 @@ Status Scanner::scan(const QByteArray &root, const Settings &settings,
                 entry.type != DT_LNK)
                 return true;
 
-            Entry item;
-            const QByteArray name = QByteArray::fromRawData(entry.name, qsizetype(std::strlen(entry.name)));
-            item.path = joined(folderPath, name);
-            item.nameStart = item.path.size() - name.size();
-            item.folder = folderId;
+            const qsizetype nameSize = qsizetype(std::strlen(entry.name));
+            const qsizetype size = item.nameStart + nameSize;
+            if (item.path.isDetached() && item.path.size() >= item.nameStart &&
+                item.path.capacity() >= size) {
+                item.path.resize(size); // the folder's part stays
+            } else {
+                // Kept by the caller (or handed on to the folders still to walk): a new buffer of
+                // the exact size, as a kept path stays in memory with the plan.
+                QByteArray fresh(size, Qt::Uninitialized);
+                std::memcpy(fresh.data(), prefix.constData(), size_t(item.nameStart));
+                item.path = std::move(fresh);
+            }
+            std::memcpy(item.path.data() + item.nameStart, entry.name, size_t(nameSize));
+            const QByteArray name = QByteArray::fromRawData(item.path.constData() + item.nameStart, nameSize);
+            item.partialDownload = false;
             if (const int error = m_ops.statAt(entry.folderFd, name, &item.stat)) {
                 report(error == ENOENT ? QStringLiteral("%1 vanished while its folder was being listed.")
                                              .arg(LogText::quoted(item.path))
@@ -156,8 +172,7 @@ Status Scanner::scan(const QByteArray &root, const Settings &settings,
             }
             if (settings.neverItems.contains(id))
                 return true;
-            item.partialDownload = isPartialDownload(QByteArray::fromRawData(
-                item.path.constData() + item.nameStart, item.path.size() - item.nameStart));
+            item.partialDownload = isPartialDownload(name);
             found(item);
             return true;
         };

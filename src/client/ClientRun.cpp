@@ -116,12 +116,11 @@ int ClientRun::check(const Hooks &hooks) const
             return hooks.confirm(folder, items);
         };
     options.cancelRequested = hooks.cancelRequested;
-    options.progress = [&](qsizetype done, qsizetype total, const QString &path) {
-        m_log.flushIfStale();
-        if (hooks.progress)
-            hooks.progress(done, total, path);
-    };
+    options.tick = [this] { m_log.flushIfStale(); };
+    if (hooks.progress)
+        options.progress = hooks.progress;
     options.log = [this](const QString &line) { m_log.write(line); };
+    options.logUtf8 = [this](QByteArrayView line) { m_log.writeUtf8(line); };
     // "slow": the pause between items. What was done so far is in the log before it, and Cancel or
     // a signal is felt within a tenth of a second.
     options.pause = [&](double seconds) {

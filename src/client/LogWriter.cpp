@@ -1,7 +1,10 @@
 #include "LogWriter.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -27,6 +30,80 @@ void writeQtMessage(QtMsgType type, const QMessageLogContext &, const QString &m
 bool needsEscape(char16_t u)
 {
     return u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0x2028 || u == 0x2029;
+}
+
+// Whether any character of a line needs an escape: one branch-free pass, as every line of a dry
+// run over a large folder is looked at.
+bool anyNeedsEscape(QStringView text)
+{
+    const char16_t *chars = text.utf16();
+    unsigned short found = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = chars[i];
+        found |= static_cast<unsigned short>((u < 0x20) | (u == 0x7f) | (char16_t(u - 0x80) < 0x20) |
+                                             (char16_t(u - 0x2028) < 2));
+    }
+    return found != 0;
+}
+
+// Whether a line of UTF-8 can be written as it is: valid, and without a character that needs an
+// escape (see needsEscape). Eight bytes are looked at in one go; only the bytes of multi-byte
+// characters are decoded.
+bool isPlainUtf8(QByteArrayView text)
+{
+    constexpr quint64 Ones = 0x0101010101010101;
+    constexpr quint64 Highs = 0x8080808080808080;
+    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    const auto *end = p + text.size();
+    while (p < end) {
+        if (end - p >= 8) {
+            const quint64 word = qFromLittleEndian<quint64>(p);
+            const quint64 del = word ^ (0x7f * Ones);
+            // Exact tests for a byte below 0x20 and for a byte 0x7f among the eight.
+            if (((word - 0x20 * Ones) & ~word & Highs) || ((del - Ones) & ~del & Highs))
+                return false;
+            const quint64 high = word & Highs;
+            if (!high) {
+                p += 8;
+                continue;
+            }
+            p += qCountTrailingZeroBits(high) / 8; // the first byte of a multi-byte character
+        } else if (*p < 0x80) {
+            if (needsEscape(char16_t(*p)))
+                return false;
+            ++p;
+            continue;
+        }
+        const unsigned c = *p;
+        int extra = 0;
+        char32_t code = 0;
+        if ((c & 0xe0) == 0xc0) {
+            extra = 1;
+            code = c & 0x1f;
+        } else if ((c & 0xf0) == 0xe0) {
+            extra = 2;
+            code = c & 0x0f;
+        } else if ((c & 0xf8) == 0xf0) {
+            extra = 3;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= extra)
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            if ((p[k] & 0xc0) != 0x80)
+                return false;
+            code = (code << 6) | (p[k] & 0x3f);
+        }
+        static constexpr char32_t Shortest[] = {0, 0x80, 0x800, 0x10000};
+        if (code < Shortest[extra] || code > 0x10ffff || (code >= 0xd800 && code < 0xe000))
+            return false;
+        if (code <= 0xffff && needsEscape(char16_t(code)))
+            return false;
+        p += extra + 1;
+    }
+    return true;
 }
 
 } // namespace
@@ -58,20 +135,35 @@ void LogWriter::takeQtMessages()
 void LogWriter::write(const QString &text)
 {
     QString escaped;
-    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return needsEscape(c.unicode()); }))
+    if (anyNeedsEscape(text))
         appendLine(&escaped, text);
     const QStringView line = escaped.isNull() ? QStringView(text) : QStringView(escaped);
+    // Encoded straight into the collected lines: a dry run over many items writes a line per item.
+    addLine(m_encoder.requiredSpace(line.size()),
+            [&](char *out) { return m_encoder.appendToBuffer(out, line); });
+}
 
+void LogWriter::writeUtf8(QByteArrayView text)
+{
+    if (!isPlainUtf8(text)) {
+        write(QString::fromUtf8(text));
+        return;
+    }
+    addLine(text.size(), [&](char *out) { return std::copy(text.begin(), text.end(), out); });
+}
+
+template <typename Fill>
+void LogWriter::addLine(qsizetype size, Fill fill)
+{
     QMutexLocker lock(&m_mutex);
     const QByteArray time = m_clock ? m_clock().toString(u"yyyy-MM-dd HH:mm:ss"_s).toLatin1() : stamp();
-    // Encoded straight into the collected lines: a dry run over many items writes a line per item.
     const qsizetype start = m_pending.size();
-    m_pending.resize(start + time.size() + 2 + m_encoder.requiredSpace(line.size()) + 1);
+    m_pending.resize(start + time.size() + 2 + size + 1);
     char *out = m_pending.data() + start;
     out = std::copy(time.cbegin(), time.cend(), out);
     *out++ = ' ';
     *out++ = ' ';
-    out = m_encoder.appendToBuffer(out, line);
+    out = fill(out);
     *out++ = '\n';
     m_pending.truncate(out - m_pending.constData());
     if (m_pending.size() >= MaxPending || m_sinceWrite.elapsed() >= MaxDelayMs)

@@ -34,6 +34,9 @@ public:
     LogWriter &operator=(const LogWriter &) = delete;
 
     void write(const QString &text);
+    // The same for a line made as UTF-8 (a dry run's line per item), written as it is when it is
+    // valid and holds nothing to escape, else as write() would.
+    void writeUtf8(QByteArrayView text);
     // Writes out the lines collected so far.
     void flush();
     // Writes them out when the oldest has waited long enough; cheap to call for every item.
@@ -50,6 +53,10 @@ public:
 
 private:
     static void appendLine(QString *line, const QString &text);
+    // Adds a stamped line to the pending ones, room for up to size bytes of text, which
+    // fill(out) writes and answers the end of; then writes out when due.
+    template <typename Fill>
+    void addLine(qsizetype size, Fill fill);
     const QByteArray &stamp();
     void writeOut();
 

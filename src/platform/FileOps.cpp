@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -211,36 +212,33 @@ int FileOps::listFolder(int folderFd, const std::function<bool(const FolderEntry
 {
     if (begun)
         *begun = false;
-    // The stream takes over the descriptor it reads from: a duplicate, so that the caller's stays
-    // open for calls relative to the folder.
-    const int fd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0)
+    // Read with getdents64 on the caller's descriptor itself: no stream, no duplicate, one call
+    // for a folder of a few hundred entries.
+    if (::lseek(folderFd, 0, SEEK_SET) < 0)
         return errno;
-    DIR *dir = ::fdopendir(fd);
-    if (!dir) {
-        const int error = errno;
-        ::close(fd);
-        return error;
-    }
-    // The duplicate shares the caller's position in the folder.
-    ::rewinddir(dir);
-    if (begun)
-        *begun = true;
-    int result = 0;
+    alignas(struct dirent64) char buffer[32 * 1024];
     for (;;) {
-        errno = 0;
-        const struct dirent *entry = ::readdir(dir);
-        if (!entry) {
-            result = errno;
-            break;
+        const long n = ::syscall(SYS_getdents64, folderFd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
         }
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        if (!each(FolderEntry{folderFd, entry->d_name, entry->d_type}))
-            break;
+        // Reading has begun once the folder answered.
+        if (begun)
+            *begun = true;
+        if (n == 0)
+            return 0;
+        for (long offset = 0; offset < n;) {
+            const auto *entry = reinterpret_cast<const struct dirent64 *>(buffer + offset);
+            offset += entry->d_reclen;
+            const char *name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            if (!each(FolderEntry{folderFd, name, entry->d_type}))
+                return 0;
+        }
     }
-    ::closedir(dir);
-    return result;
 }
 
 int FileOps::renameNoReplace(const QByteArray &from, const QByteArray &to)

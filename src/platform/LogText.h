@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
+
 // How paths and errors read in the checking programs' log: one line per action, so a path is
 // quoted and a line break or another control character inside it is written as an escape ("\n",
 // "\x1b") instead of breaking the line.
@@ -10,6 +12,13 @@ namespace LogText {
 
 QString quoted(const QString &path);
 QString quoted(const QByteArray &nativePath);
+// Appends quoted(nativePath) to text.
+void appendQuoted(QString *text, const QByteArray &nativePath);
+// Appends quoted(nativePath) as UTF-8 to line when the path is printable ASCII (nothing to decode
+// nor to escape) and answers true; otherwise appends nothing and answers false.
+bool appendQuotedPlain(std::string *line, QByteArrayView nativePath);
+// Whether every byte is printable ASCII (0x20 to 0x7e).
+bool isPrintableAscii(QByteArrayView bytes);
 // The system's text for an errno value ("No space left on device").
 QString systemError(int error);
 

@@ -123,7 +123,10 @@ private slots:
         for (const char *name : {"a.part", "a.PART", "b.crdownload", "Unconfirmed 1.crdownload", "c.download",
                                  "d.partial", "e.opdownload", "f.!qB", "g.!ut", "h.aria2", "i.filepart"})
             QTest::newRow(name) << QString::fromLatin1(name) << true;
-        for (const char *name : {"part", ".part", "a.partx", "a.part.txt", "report.pdf", "a.tmp", "download"})
+        for (const char *name : {"a.b.PaRt", "x..part"})
+            QTest::newRow(name) << QString::fromLatin1(name) << true;
+        for (const char *name : {"part", ".part", "a.partx", "a.part.txt", "report.pdf", "a.tmp", "download",
+                                 "a.", "a.parts", ".!qb", "a.!q", "Ä.!qb2"})
             QTest::newRow(name) << QString::fromLatin1(name) << false;
     }
 
@@ -132,6 +135,51 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, partial);
         QCOMPARE(Scanner::isPartialDownload(name.toUtf8()), partial);
+    }
+
+    void keptPathsStayAsListed_data()
+    {
+        QTest::addColumn<bool>("trailingSlash");
+        QTest::newRow("folder") << false;
+        QTest::newRow("folder given with a slash") << true;
+    }
+
+    // The walk makes each path in a buffer it reuses: a caller that keeps the paths (as the plan
+    // does) must find each as it was listed, whatever the lengths of the names that followed.
+    void keptPathsStayAsListed()
+    {
+        QFETCH(bool, trailingSlash);
+        QTemporaryDir dir;
+        const QString root = dir.filePath(u"w"_s);
+        const QStringList names{u"a"_s,     QString(200, u'l'),           u"b"_s,
+                                u"sub/c"_s, u"sub/" + QString(120, u'm'), u"sub/deeper/d"_s,
+                                u"e"_s};
+        for (const QString &name : names)
+            Fixtures::makeFile(root + u'/' + name);
+        Scanner::Settings settings;
+        settings.deep = true;
+        FileOps ops;
+        QList<QByteArray> kept;
+        QStringList nameParts;
+        const QByteArray top = QFile::encodeName(root) + (trailingSlash ? "/" : "");
+        const Status status = Scanner(ops).scan(top, settings,
+                                                [&](const Scanner::Entry &entry) {
+                                                    kept.append(entry.path);
+                                                    nameParts.append(QFile::decodeName(entry.name()));
+                                                },
+                                                {});
+        QVERIFY(status.ok());
+        QStringList paths;
+        for (const QByteArray &path : std::as_const(kept))
+            paths.append(QFile::decodeName(path));
+        QStringList expected;
+        for (const QString &name : names)
+            expected.append(root + u'/' + name);
+        paths.sort();
+        expected.sort();
+        QCOMPARE(paths, expected);
+        for (qsizetype i = 0; i < kept.size(); ++i)
+            QVERIFY(QFile::decodeName(kept.at(i)).endsWith(u'/' + nameParts.at(i)));
     }
 
     void unreadableFolderIsReportedAndTheWalkGoesOn()

@@ -36,6 +36,9 @@ private slots:
 
     void logLine_data();
     void logLine();
+    void logLineAsUtf8_data();
+    void logLineAsUtf8();
+    void logLineOfBadUtf8();
     void logWriterWritesWholeLines();
 
     void platformsToTry_data();
@@ -179,6 +182,64 @@ void TestClientCore::logLine()
     QFETCH(QString, expected);
     const QDateTime when(QDate(2026, 12, 7), QTime(21, 40, 3, 999));
     QCOMPARE(LogWriter::format(when, text), expected);
+}
+
+void TestClientCore::logLineAsUtf8_data()
+{
+    logLine_data();
+    // Escapes found in every place of the eight bytes looked at in one go.
+    for (int at = 0; at < 10; ++at) {
+        const QString text = QString(at, u'a') + u'\x01' + QString(12, u'b');
+        QTest::addRow("control at %d", at)
+            << text << u"2026-12-07 21:40:03  "_s + QString(at, u'a') + u"\\x01"_s + QString(12, u'b');
+    }
+    QTest::newRow("four-byte character") << u"Fotos 😀 “ok”"_s << u"2026-12-07 21:40:03  Fotos 😀 “ok”"_s;
+}
+
+// A line made as UTF-8 reads in the log exactly as the same text written as text.
+void TestClientCore::logLineAsUtf8()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const QDateTime when(QDate(2026, 12, 7), QTime(21, 40, 3));
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    {
+        LogWriter log(file.handle(), [&when] { return when; });
+        log.writeUtf8(text.toUtf8());
+        log.write(text);
+    }
+    QFile reader(file.fileName());
+    QVERIFY(reader.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(reader.readAll()), expected + u'\n' + expected + u'\n');
+}
+
+// Bytes that are not valid UTF-8 (or hold what needs an escape) read as their decoded text
+// written as text would.
+void TestClientCore::logLineOfBadUtf8()
+{
+    const QByteArray lines[] = {"caf\xe9 au lait",           "overlong \xc0\xaf slash",
+                                "surrogate \xed\xa0\x80.",   "cut short \xe2\x80",
+                                "C1 \xc2\x85 next line",     "separator \xe2\x80\xa8 here",
+                                "\xf4\x90\x80\x80 too high", "\x80 lone continuation"};
+    const QDateTime when(QDate(2026, 12, 7), QTime(21, 40, 3));
+    for (const QByteArray &line : lines) {
+        QTemporaryFile asBytes;
+        QTemporaryFile asText;
+        QVERIFY(asBytes.open() && asText.open());
+        {
+            LogWriter bytesLog(asBytes.handle(), [&when] { return when; });
+            bytesLog.writeUtf8(line);
+            LogWriter textLog(asText.handle(), [&when] { return when; });
+            textLog.write(QString::fromUtf8(line));
+        }
+        QFile bytesFile(asBytes.fileName());
+        QFile textFile(asText.fileName());
+        QVERIFY(bytesFile.open(QIODevice::ReadOnly) && textFile.open(QIODevice::ReadOnly));
+        const QByteArray written = bytesFile.readAll();
+        QCOMPARE(written, textFile.readAll());
+        QVERIFY2(written.count('\n') == 1, written.constData());
+    }
 }
 
 void TestClientCore::logWriterWritesWholeLines()

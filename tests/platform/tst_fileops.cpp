@@ -41,6 +41,11 @@ private slots:
         QTest::newRow("hidden and odd names")
             << QByteArrayList{".hidden", "..two dots", "line\nbreak", "not UTF-8 \xe9"} << 0;
         QTest::newRow("stopped early") << QByteArrayList{"1", "2", "3", "4", "5"} << 2;
+        // More entries than one read of the folder returns.
+        QByteArrayList many;
+        for (int i = 0; i < 1500; ++i)
+            many.append(QByteArray("a name long enough to fill the buffer sooner ") + QByteArray::number(i));
+        QTest::newRow("more than one read") << many << 0;
     }
 
     void listsEveryEntryOnce()
@@ -56,7 +61,7 @@ private slots:
             else if (name == "link")
                 QCOMPARE(::symlink("a.txt", path.constData()), 0);
             else
-                QVERIFY(FileOps().writeNewFile(path, name) == 0);
+                QVERIFY(FileOps().writeNewFile(path, name, false) == 0);
         }
         FileOps ops;
         int fd = -1;
