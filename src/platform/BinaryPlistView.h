@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // The objects of one binary property list (see BinaryPlistFormat.h) read where they lie in the
 // bytes, one at a time and only when asked for: the header, trailer and offset table are checked
@@ -67,6 +68,24 @@ public:
     std::uint64_t ref(const uchar *p) const { return BinaryPlistFormat::readUInt(p, m_refSize); }
     int refSize() const { return m_refSize; }
 
+    // The value of a UID object of at most 8 bytes (as every writer writes them), read at once;
+    // false for anything else and for damage, which scalar() then reports.
+    bool smallUid(std::uint64_t index, std::optional<std::uint64_t> &uid)
+    {
+        if (index >= m_objectCount)
+            return false;
+        const std::uint64_t pos = BinaryPlistFormat::readUInt(
+            m_data + m_offsetTable + index * std::uint64_t(m_offsetSize), m_offsetSize);
+        if (pos < std::uint64_t(BinaryPlistFormat::HeaderSize) || pos >= std::uint64_t(m_end))
+            return false;
+        const uchar marker = m_data[pos];
+        const int size = (marker & 0x0F) + 1;
+        if ((marker & 0xF0) != BinaryPlistFormat::MarkerUid || size > 8 ||
+            std::uint64_t(m_end) - pos - 1 < std::uint64_t(size))
+            return false;
+        uid = BinaryPlistFormat::readUInt(m_data + pos + 1, size);
+        return true;
+    }
     // Any object that is not a container; a container answers false with a message.
     bool scalar(std::uint64_t index, PlistValue &out);
     // Whether string object index holds text; compared where it lies when it is ASCII.

@@ -139,6 +139,7 @@ void KeyedUnarchiver::open()
     m_keys = node;
     m_hasKeys = true;
     m_state.assign(size_t(m_source->objectCount()), State::Fresh);
+    m_slot.assign(size_t(m_source->objectCount()), 0);
 }
 
 bool KeyedUnarchiver::containsValue(const QString &key) const
@@ -325,7 +326,7 @@ ArchiveObject KeyedUnarchiver::decodeReference(std::uint64_t uid)
         return nullObject();
     }
     switch (m_state[uid]) {
-    case State::Done: return m_decoded.find(uid)->second;
+    case State::Done: return m_decoded[m_slot[uid] - 1];
     case State::Decoding:
         failWithError(QStringLiteral("The archive refers to object %1 while decoding it (a reference cycle).")
                           .arg(uid));
@@ -370,7 +371,13 @@ ArchiveObject KeyedUnarchiver::keep(std::uint64_t uid, ArchiveObject object)
         return object;
     }
     m_state[uid] = State::Done;
-    return m_decoded.insert_or_assign(uid, std::move(object)).first->second;
+    if (m_slot[uid] == 0) {
+        m_decoded.push_back(std::move(object));
+        m_slot[uid] = quint32(m_decoded.size());
+    } else {
+        m_decoded[m_slot[uid] - 1] = std::move(object);
+    }
+    return m_decoded[m_slot[uid] - 1];
 }
 
 QString KeyedUnarchiver::typeName(PlistValue::Type type)

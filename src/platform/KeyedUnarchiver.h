@@ -10,7 +10,9 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -170,11 +172,15 @@ private:
     // decoding call that asked for it (see decodeDictionary()).
     enum class State : std::uint8_t { Fresh, Seen, Decoding, Done, Taken };
     std::vector<State> m_state;
-    // The objects kept (records, containers, scalars met twice), by UID. Its elements stay where
-    // they are while others are added.
-    std::unordered_map<std::uint64_t, ArchiveObject> m_decoded;
-    // By the UID of the class description.
+    // The objects kept (records, containers, scalars met twice), at m_slot[uid] - 1 (0: none). Its
+    // elements stay where they are while others are added.
+    std::vector<quint32> m_slot;
+    std::deque<ArchiveObject> m_decoded;
+    // By the UID of the class description; the last few found are looked at first, since the
+    // objects of a few classes alternate.
     std::unordered_map<std::uint64_t, ClassDecoder> m_classDecoders;
+    std::array<std::pair<std::uint64_t, const ClassDecoder *>, 4> m_recentClasses{};
+    unsigned m_nextRecentClass = 0;
     int m_depth = 0;
     std::optional<QString> m_error;
 };

@@ -133,6 +133,10 @@ const KeyedUnarchiver::ClassDecoder *KeyedUnarchiver::classDecoder(std::uint64_t
         failInObject(uid, QStringLiteral("its class is not a valid reference"));
         return nullptr;
     }
+    for (const auto &[description, decoder] : m_recentClasses) {
+        if (description == *reference && decoder)
+            return decoder;
+    }
     auto decoder = m_classDecoders.find(*reference);
     if (decoder == m_classDecoders.end())
         decoder = m_classDecoders.emplace(*reference, makeClassDecoder(m_source->object(*reference))).first;
@@ -143,6 +147,7 @@ const KeyedUnarchiver::ClassDecoder *KeyedUnarchiver::classDecoder(std::uint64_t
                      QStringLiteral("its class description (object %1) has no class name").arg(*reference));
         return nullptr;
     }
+    m_recentClasses[m_nextRecentClass++ % m_recentClasses.size()] = {*reference, &decoder->second};
     return &decoder->second;
 }
 

@@ -1,5 +1,7 @@
 #include "UnarchiveSource.h"
 
+#include <cstring>
+
 using namespace BinaryPlistFormat;
 
 namespace {
@@ -110,11 +112,48 @@ bool BinaryUnarchiveSource::find(Node dictionary, const QString &key, Node &valu
     const int size = m_view.refSize();
     for (std::uint64_t i = 0; i < c.count; ++i) {
         bool equal = false;
-        if (!m_view.textEquals(m_view.ref(c.refs + i * size), key, equal))
-            return damaged();
+        if (!keyIs(m_view.ref(c.refs + i * size), key, equal))
+            return false;
         if (equal) {
             found = true;
             value = m_view.ref(c.refs + (c.count + i) * size);
+        }
+    }
+    return true;
+}
+
+bool BinaryUnarchiveSource::keyIs(Node key, const QString &text, bool &equal)
+{
+    const size_t mask = m_keys.size() - 1;
+    size_t slot = size_t(key * 0x9E3779B97F4A7C15ull >> 32) & mask;
+    while (m_keys[slot].first != key && m_keys[slot].first != ~Node(0))
+        slot = (slot + 1) & mask;
+    if (m_keys[slot].first == key) {
+        const QString &known = m_keys[slot].second;
+        equal = known.size() == text.size() &&
+                (known.constData() == text.constData() ||
+                 std::memcmp(known.constData(), text.constData(), size_t(text.size()) * sizeof(QChar)) == 0);
+        return true;
+    }
+    PlistValue::Type t;
+    if (m_keyCount >= MaxKeys || !type(key, t) || t != PlistValue::Type::String)
+        return m_view.textEquals(key, text, equal) || damaged();
+    QString known;
+    if (!m_view.string(key, known))
+        return damaged();
+    equal = known == text;
+    m_keys[slot] = {key, std::move(known)};
+    if (++m_keyCount * 2 > m_keys.size()) {
+        std::vector<std::pair<Node, QString>> old(m_keys.size() * 2, {~Node(0), {}});
+        old.swap(m_keys);
+        const size_t wider = m_keys.size() - 1;
+        for (auto &entry : old) {
+            if (entry.first == ~Node(0))
+                continue;
+            size_t to = size_t(entry.first * 0x9E3779B97F4A7C15ull >> 32) & wider;
+            while (m_keys[to].first != ~Node(0))
+                to = (to + 1) & wider;
+            m_keys[to] = std::move(entry);
         }
     }
     return true;
@@ -151,6 +190,8 @@ bool BinaryUnarchiveSource::value(Node node, PlistValue &out)
 bool BinaryUnarchiveSource::reference(Node node, std::optional<std::uint64_t> &uid)
 {
     uid.reset();
+    if (m_view.smallUid(node, uid))
+        return true;
     PlistValue::Type t;
     if (!type(node, t))
         return false;

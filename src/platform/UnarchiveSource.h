@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // Where KeyedUnarchiver finds an archive's values: in a value tree (XML archives, values handed
 // in), or in the bytes of a binary file, read in place, so that a large file is decoded straight
@@ -114,8 +116,14 @@ public:
 
 private:
     bool damaged() { return fail(m_view.error()); }
-    bool keyIs(Node key, const QString &text);
+    bool keyIs(Node key, const QString &text, bool &equal);
 
     BinaryPlistView m_view;
     BinaryPlistView::Container m_objects;
+    // The text of the key objects met so far, by object number (open addressing): an archive
+    // uses a handful of keys in every record, and each is compared many times. Bounded, so that
+    // a file of countless keys compares them where they lie instead.
+    static constexpr size_t MaxKeys = 4096;
+    std::vector<std::pair<Node, QString>> m_keys = std::vector<std::pair<Node, QString>>(64, {~Node(0), {}});
+    size_t m_keyCount = 0;
 };
