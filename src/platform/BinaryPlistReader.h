@@ -37,11 +37,6 @@ private:
     // included) added to Kept.
     enum State : quint16 { Unvisited = 0, InProgress = 1, SeenOnce = 2, KeptKey = 3, Kept = 4 };
 
-    bool tooDeep()
-    {
-        return fail(QStringLiteral("The property list nests containers deeper than %1 levels.")
-                        .arg(BinaryPlist::MaxDepth));
-    }
     // Remembers where value was read to; it stays there until reading ends (see m_kept).
     void keep(std::uint64_t index, int height, const PlistValue &value)
     {

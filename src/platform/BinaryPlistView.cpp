@@ -1,5 +1,6 @@
 #include "BinaryPlistView.h"
 
+#include "BinaryPlist.h"
 #include "PlistText.h"
 
 #include <QStringDecoder>
@@ -341,58 +342,111 @@ bool BinaryPlistView::checkString(std::uint64_t index, qsizetype pos)
     return !suspect || readString(index, start, text);
 }
 
-bool BinaryPlistView::validate()
+bool BinaryPlistView::tooDeep()
 {
-    for (std::uint64_t index = 0; index < m_objectCount; ++index) {
-        qsizetype pos = 0;
-        if (!objectOffset(index, pos))
+    return fail(QStringLiteral("The property list nests containers deeper than %1 levels.")
+                    .arg(BinaryPlist::MaxDepth));
+}
+
+bool BinaryPlistView::check()
+{
+    std::vector<quint16> state(size_t(m_objectCount), 0);
+    int height = 0;
+    return checkObject(m_topObject, 0, state, height);
+}
+
+bool BinaryPlistView::checkObject(std::uint64_t index, int depth, std::vector<quint16> &state, int &height)
+{
+    enum : quint16 { Unseen = 0, InProgress = 1, Checked = 2 };
+    if (index >= m_objectCount)
+        return badReference(index);
+    height = 0;
+    const quint16 seen = state[index];
+    if (seen >= Checked) {
+        height = seen - Checked;
+        return depth + height <= BinaryPlist::MaxDepth || tooDeep();
+    }
+    if (seen == InProgress)
+        return fail(QStringLiteral("Object %1 refers to itself (a reference cycle).").arg(index));
+    qsizetype pos = 0;
+    if (!objectOffset(index, pos))
+        return false;
+    const uchar marker = m_data[pos];
+    switch (marker & 0xF0) {
+    case MarkerUid: {
+        // The references of a keyed archive, most of its objects: read at once.
+        const int size = (marker & 0x0F) + 1;
+        if (size <= 8 && m_end - pos - 1 >= size)
+            return true;
+        PlistValue value;
+        return readScalar(index, pos, value);
+    }
+    case MarkerArray:
+    case MarkerSet:
+    case MarkerOrderedSet:
+    case MarkerDict: {
+        if (depth >= BinaryPlist::MaxDepth)
+            return tooDeep();
+        Container c;
+        if (!containerAt(index, pos, c))
             return false;
-        switch (m_data[pos] & 0xF0) {
-        case MarkerArray:
-        case MarkerSet:
-        case MarkerOrderedSet:
-        case MarkerDict: {
-            Container c;
-            if (!containerAt(index, pos, c))
-                return false;
-            const std::uint64_t refs = c.isDictionary ? 2 * c.count : c.count;
-            for (std::uint64_t i = 0; i < refs; ++i) {
-                const std::uint64_t child = ref(c.refs + i * std::uint64_t(m_refSize));
-                if (child >= m_objectCount)
-                    return badReference(child);
-                if (!c.isDictionary || i >= c.count)
+        state[index] = InProgress;
+        const std::uint64_t size = std::uint64_t(m_refSize);
+        const uchar *values = c.refs;
+        if (c.isDictionary) {
+            // The keys first, as the reader reads them: strings, and only looked at as such.
+            for (std::uint64_t i = 0; i < c.count; ++i) {
+                const std::uint64_t key = ref(c.refs + i * size);
+                if (key >= m_objectCount)
+                    return badReference(key);
+                if (state[key] >= Checked)
                     continue;
-                uchar type = 0;
-                if (!typeOf(child, type))
+                qsizetype keyPos = 0;
+                if (!objectOffset(key, keyPos))
                     return false;
+                const uchar type = m_data[keyPos] & 0xF0;
                 if (type != MarkerAscii && type != MarkerUtf16)
                     return fail(
                         QStringLiteral("The property list is damaged: a dictionary key (object %1) is "
                                        "not a string.")
-                            .arg(child));
+                            .arg(key));
+                if (!checkString(key, keyPos))
+                    return false;
+                state[key] = Checked;
             }
-            break;
+            values += c.count * size;
         }
-        case MarkerAscii:
-        case MarkerUtf16:
-            if (!checkString(index, pos))
+        int deepest = 0;
+        for (std::uint64_t i = 0; i < c.count; ++i) {
+            int childHeight = 0;
+            if (!checkObject(ref(values + i * size), depth + 1, state, childHeight))
                 return false;
-            break;
-        case MarkerData: {
-            std::uint64_t count = 0;
-            if (!readCount(index, pos, count))
-                return false;
-            if (count > std::uint64_t(m_end - pos))
-                return truncated(index);
-            break;
+            deepest = std::max(deepest, childHeight);
         }
-        default: {
-            PlistValue value;
-            if (!readScalar(index, pos, value))
-                return false;
-        }
-        }
+        height = deepest + 1;
+        state[index] = quint16(Checked + height);
+        return true;
     }
+    case MarkerAscii:
+    case MarkerUtf16:
+        if (!checkString(index, pos))
+            return false;
+        break;
+    case MarkerData: {
+        std::uint64_t count = 0;
+        if (!readCount(index, pos, count))
+            return false;
+        if (count > std::uint64_t(m_end - pos))
+            return truncated(index);
+        break;
+    }
+    default: {
+        PlistValue value;
+        if (!readScalar(index, pos, value))
+            return false;
+    }
+    }
+    state[index] = Checked;
     return true;
 }
 

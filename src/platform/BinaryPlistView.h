@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // The objects of one binary property list (see BinaryPlistFormat.h) read where they lie in the
 // bytes, one at a time and only when asked for: the header, trailer and offset table are checked
@@ -28,11 +29,12 @@ public:
 
     // Checks the header, the trailer and that the offset table lies inside the file.
     bool open();
-    // Reads every object once, as far as it can be read alone: its offset, marker and size, the
-    // references of containers (in range), dictionary keys (strings) and text (valid). What it
-    // does not look at is how containers nest: cycles and depth are for whoever follows the
-    // references.
-    bool validate();
+    // Reads every object the top object leads to once, with every check BinaryPlistReader makes:
+    // offsets, markers and sizes, references in range, dictionary keys that are strings, valid
+    // text, no reference cycle, no nesting deeper than BinaryPlist::MaxDepth. A file passes
+    // exactly when the reader would read it, but no value is made: the objects are then read
+    // where they lie, each as often as it is needed.
+    bool check();
 
     std::uint64_t objectCount() const { return m_objectCount; }
     std::uint64_t topObject() const { return m_topObject; }
@@ -95,6 +97,7 @@ public:
         qsizetype pos = 0;
         return locate(index, pos) && readString(index, pos, text);
     }
+    bool tooDeep();
     bool fail(const QString &message)
     {
         if (m_error.isEmpty())
@@ -139,6 +142,9 @@ protected:
     bool readData(std::uint64_t index, qsizetype pos, QByteArray &bytes);
     // readString()'s checks without making the text.
     bool checkString(std::uint64_t index, qsizetype pos);
+    // check() of one object; state holds, per object, 0 (not seen), 1 (being checked) or 2 plus
+    // the height of its subtree (see BinaryPlistReader).
+    bool checkObject(std::uint64_t index, int depth, std::vector<quint16> &state, int &height);
 
     QByteArray m_bytes;
     const uchar *m_data;

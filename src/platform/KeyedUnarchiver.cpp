@@ -35,7 +35,7 @@ Result<ArchiveObject> unarchiveBinary(const QByteArray &bytes, const ArchiveClas
                                       const QString &prefix = {})
 {
     BinaryPlistView view(bytes);
-    if (!view.open() || !view.validate())
+    if (!view.open() || !view.check())
         return Error{prefix + view.error()};
     KeyedUnarchiver unarchiver(view, registry);
     return unarchiveWith(unarchiver);

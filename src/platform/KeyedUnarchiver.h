@@ -49,7 +49,7 @@ public:
     // An unarchiver positioned on the archive's "$top"; a layout error shows as hasFailed().
     // The registry is used, not copied: it must outlive the unarchiver.
     KeyedUnarchiver(const PlistValue &archive, const ArchiveClassRegistry &registry);
-    // The same on a binary archive that BinaryPlistView::open() and validate() passed.
+    // The same on a binary archive that BinaryPlistView::open() and check() passed.
     KeyedUnarchiver(const BinaryPlistView &archive, const ArchiveClassRegistry &registry);
     ~KeyedUnarchiver();
     KeyedUnarchiver(const KeyedUnarchiver &) = delete;

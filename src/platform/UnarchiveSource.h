@@ -16,7 +16,7 @@
 // into records with no tree of its values in between.
 //
 // A Node is one value: an object of the binary file, or a value of the tree. Damage the source
-// finds (binary files only, and only in a file that validate() has not passed) is reported into the
+// finds (binary files only, and only in a file that check() has not passed) is reported into the
 // error the unarchiver keeps.
 class UnarchiveSource
 {
