@@ -418,8 +418,28 @@ bool BinaryPlistView::checkObject(std::uint64_t index, int depth, std::vector<qu
         }
         int deepest = 0;
         for (std::uint64_t i = 0; i < c.count; ++i) {
+            const std::uint64_t child = ref(values + i * size);
+            // Children checked before, and the UIDs that most children of an archive are, without
+            // a call.
+            if (child < m_objectCount && state[child] >= Checked) {
+                const int childHeight = state[child] - Checked;
+                if (depth + 1 + childHeight > BinaryPlist::MaxDepth)
+                    return tooDeep();
+                deepest = std::max(deepest, childHeight);
+                continue;
+            }
+            if (child < m_objectCount && state[child] == Unseen) {
+                const std::uint64_t at =
+                    readUInt(m_data + m_offsetTable + child * std::uint64_t(m_offsetSize), m_offsetSize);
+                if (at >= std::uint64_t(HeaderSize) && at < std::uint64_t(m_end) &&
+                    (m_data[at] & 0xF0) == MarkerUid && (m_data[at] & 0x0F) < 8 &&
+                    std::uint64_t(m_end) - at - 1 > (m_data[at] & 0x0F)) {
+                    state[child] = Checked;
+                    continue;
+                }
+            }
             int childHeight = 0;
-            if (!checkObject(ref(values + i * size), depth + 1, state, childHeight))
+            if (!checkObject(child, depth + 1, state, childHeight))
                 return false;
             deepest = std::max(deepest, childHeight);
         }
@@ -428,9 +448,28 @@ bool BinaryPlistView::checkObject(std::uint64_t index, int depth, std::vector<qu
         return true;
     }
     case MarkerAscii:
+        // Short ASCII text, most text of a file, at once.
+        if ((marker & 0x0F) != 0x0F && m_end - pos - 1 >= (marker & 0x0F) &&
+            isAscii(m_data + pos + 1, marker & 0x0F))
+            break;
+        if (!checkString(index, pos))
+            return false;
+        break;
     case MarkerUtf16:
         if (!checkString(index, pos))
             return false;
+        break;
+    case MarkerInt:
+    case MarkerReal:
+        // The sizes the reader reads (integers of 1 to 16 bytes are looked at by readScalar()).
+        if ((marker & 0x0F) <= 3 && m_end - pos - 1 >= (1 << (marker & 0x0F)) &&
+            ((marker & 0xF0) == MarkerInt || (marker & 0x0F) >= 2))
+            break;
+        {
+            PlistValue value;
+            if (!readScalar(index, pos, value))
+                return false;
+        }
         break;
     case MarkerData: {
         std::uint64_t count = 0;

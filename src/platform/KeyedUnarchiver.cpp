@@ -11,6 +11,8 @@
 
 namespace {
 
+const QString TimeKey = QStringLiteral("NS.time");
+
 const ArchiveObject &nullObject()
 {
     static const ArchiveObject null;
@@ -336,6 +338,38 @@ ArchiveObject KeyedUnarchiver::decodeReference(std::uint64_t uid)
     case State::Taken: break;
     }
     return keep(uid, decodeFresh(uid));
+}
+
+bool KeyedUnarchiver::plainScalar(std::uint64_t uid, PlistValue &value)
+{
+    // At the limit of depth decodeReference() says what is wrong.
+    if (hasFailed() || m_depth >= MaxDepth || uid == 0 || uid >= m_state.size() ||
+        (m_state[uid] != State::Fresh && m_state[uid] != State::Seen))
+        return false;
+    const Node node = m_source->object(uid);
+    switch (typeOf(node)) {
+    case PlistValue::Type::Boolean:
+    case PlistValue::Type::Integer:
+    case PlistValue::Type::Real:
+    case PlistValue::Type::Date:
+    case PlistValue::Type::Data: value = valueOf(node); return !hasFailed();
+    case PlistValue::Type::Dictionary: {
+        // Dates are archived as NSDate objects, three to an item of the database.
+        const ClassDecoder *decoder = classDecoder(uid, node);
+        if (!decoder || decoder->kind != ClassDecoder::Kind::Date)
+            return false;
+        Node time = 0;
+        bool found = false;
+        if (!m_source->find(node, TimeKey, time, found) || !found)
+            return false;
+        const PlistValue::Type type = typeOf(time);
+        if (type != PlistValue::Type::Integer && type != PlistValue::Type::Real)
+            return false;
+        value = PlistValue::date(valueOf(time).toDouble());
+        return !hasFailed();
+    }
+    default: return false;
+    }
 }
 
 ArchiveObject KeyedUnarchiver::decodeFresh(std::uint64_t uid)

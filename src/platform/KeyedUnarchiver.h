@@ -137,6 +137,14 @@ private:
     PlistValue::Type typeOf(Node node) const;
     ArchiveObject decodeObjectReference(const QString &key);
     ArchiveObject decodeReference(std::uint64_t uid);
+    // The object as kept, without a copy; null when it is not kept (yet).
+    const ArchiveObject *keptObject(std::uint64_t uid) const
+    {
+        return uid < m_state.size() && m_state[uid] == State::Done ? &m_decoded[m_slot[uid] - 1] : nullptr;
+    }
+    // A number, boolean, date or data object not decoded yet, read at once as decoding it would
+    // (such objects are not kept). False for anything else, which decodeReference() then decodes.
+    bool plainScalar(std::uint64_t uid, PlistValue &value);
     // Decodes an object not decoded yet (or taken), within the limit of depth.
     ArchiveObject decodeFresh(std::uint64_t uid);
     // Keeps what decodeFresh() gave where later references find it.

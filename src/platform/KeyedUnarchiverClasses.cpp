@@ -323,13 +323,29 @@ ArchiveObject KeyedUnarchiver::decodeDictionaryInstance(std::uint64_t uid, Node 
     ArchiveObject::Entries objects;
     bool isPlain = true;
     for (qsizetype i = 0; i < n; ++i) {
-        const ArchiveObject key = decodeReference(keyElements[i]);
+        // Keys are met again in every dictionary, and kept after the first two: looked at where
+        // they are kept rather than copied.
+        ArchiveObject decodedKey;
+        const ArchiveObject *key = keptObject(keyElements[i]);
+        if (!key) {
+            decodedKey = decodeReference(keyElements[i]);
+            key = &decodedKey;
+        }
         if (hasFailed())
             return {};
-        const PlistValue *text = key.asValue();
+        const PlistValue *text = key->asValue();
         if (!text || !text->isString()) {
             failInObject(uid, QStringLiteral("a key of the dictionary is not a string"));
             return {};
+        }
+        PlistValue scalar;
+        if (isPlain && plainScalar(valueElements[i], scalar)) {
+            const size_t position = positions.place(plain, text->toString());
+            if (position < plain.size())
+                plain[position].second = std::move(scalar);
+            else
+                plain.emplace_back(text->toString(), std::move(scalar));
+            continue;
         }
         const ArchiveObject value = decodeReference(valueElements[i]);
         if (hasFailed())
