@@ -29,6 +29,28 @@ bool isAscii(const uchar *p, qsizetype n)
     return (bits & 0x8080808080808080ull) == 0;
 }
 
+// Whether big-endian UTF-16 text holds a surrogate (a high byte of 0xD8 to 0xDF), four units at a
+// time: most text has none, and then has no half of a pair either.
+bool hasSurrogate(const uchar *p, qsizetype units)
+{
+    const qsizetype n = units * 2;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        // The high bytes (0, 2, 4 and 6) in the low half of each 16-bit lane, as 0 where the
+        // byte is a surrogate's: a lane of 0 borrows into its top bit, any other cannot.
+        const std::uint64_t lanes = (qFromLittleEndian(word) ^ 0x00D800D800D800D8ull) & 0x00F800F800F800F8ull;
+        if (((lanes - 0x0001000100010001ull) & 0x8000800080008000ull) != 0)
+            return true;
+    }
+    for (; i < n; i += 2) {
+        if ((p[i] & 0xF8) == 0xD8)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool BinaryPlistView::open()
@@ -90,13 +112,9 @@ bool BinaryPlistView::badOffset(std::uint64_t index, std::uint64_t offset)
 
 // Reads the count in the low nibble of the marker at pos, or the integer object after it when
 // the nibble is 0xF; leaves pos on the first byte of the object's content.
-bool BinaryPlistView::readCount(std::uint64_t index, qsizetype &pos, std::uint64_t &count)
+bool BinaryPlistView::readLongCount(std::uint64_t index, qsizetype &pos, std::uint64_t &count)
 {
-    const uchar marker = m_data[pos++];
-    if ((marker & 0x0F) != 0x0F) {
-        count = marker & 0x0F;
-        return true;
-    }
+    ++pos;
     if (pos >= m_end)
         return truncated(index);
     const uchar intMarker = m_data[pos++];
@@ -127,7 +145,8 @@ bool BinaryPlistView::readString(std::uint64_t index, qsizetype pos, QString &te
     if (utf16) {
         text = QString(n, Qt::Uninitialized);
         qFromBigEndian<quint16>(p, n, text.data());
-        const qsizetype lone = PlistText::unpairedSurrogate(text);
+        const qsizetype lone =
+            hasSurrogate(m_data + pos, n) ? PlistText::unpairedSurrogate(text) : qsizetype(-1);
         if (lone >= 0)
             return fail(QStringLiteral("The property list is damaged: the text of object %1 holds half of a "
                                        "UTF-16 surrogate pair (0x%2 at character %3).")
@@ -325,7 +344,7 @@ bool BinaryPlistView::checkString(std::uint64_t index, qsizetype pos)
     if (utf16) {
         // Half of a surrogate pair is refused: readString() says where.
         const uchar *p = m_data + pos;
-        for (qsizetype i = 0; i < n && !suspect; ++i) {
+        for (qsizetype i = hasSurrogate(p, n) ? 0 : n; i < n && !suspect; ++i) {
             const char16_t c = char16_t((p[2 * i] << 8) | p[2 * i + 1]);
             if (!QChar::isSurrogate(c))
                 continue;

@@ -136,7 +136,18 @@ protected:
         return objectOffset(index, pos);
     }
     bool containerAt(std::uint64_t index, qsizetype pos, Container &out);
-    bool readCount(std::uint64_t index, qsizetype &pos, std::uint64_t &count);
+    bool readCount(std::uint64_t index, qsizetype &pos, std::uint64_t &count)
+    {
+        const uchar marker = m_data[pos];
+        if ((marker & 0x0F) != 0x0F) {
+            ++pos;
+            count = marker & 0x0F;
+            return true;
+        }
+        return readLongCount(index, pos, count);
+    }
+    // readCount() of a count in an integer object after the marker.
+    bool readLongCount(std::uint64_t index, qsizetype &pos, std::uint64_t &count);
     bool readScalar(std::uint64_t index, qsizetype pos, PlistValue &out);
     bool readString(std::uint64_t index, qsizetype pos, QString &text);
     bool readData(std::uint64_t index, qsizetype pos, QByteArray &bytes);
