@@ -8,6 +8,7 @@
 // so the two codecs are known to do the same work.
 
 #include "BinaryPlist.h"
+#include "BinaryPlistView.h"
 #include "PlistValue.h"
 
 #include <benchmark/benchmark.h>
@@ -259,6 +260,23 @@ void parseOurs(benchmark::State &state)
     setCounters(state, f);
 }
 
+// The reader the database load uses: every object the top leads to is read and checked as the
+// tree reader checks it (text included), and is then read where it lies, so nothing is built.
+// libplist, like the tree reader above, builds a tree of every value, which this one never does:
+// the two rows differ in what they leave behind, not in what they check.
+void parseInPlace(benchmark::State &state)
+{
+    const Fixture &f = fixture(int(state.range(0)));
+    for (auto _ : state) {
+        trimHeap(state);
+        BinaryPlistView view(f.bytes);
+        if (!view.open() || !view.check())
+            state.SkipWithError("our in-place reader failed");
+        benchmark::DoNotOptimize(view);
+    }
+    setCounters(state, f);
+}
+
 void parseLibplist(benchmark::State &state)
 {
     const Fixture &f = fixture(int(state.range(0)));
@@ -361,6 +379,7 @@ void writeLibplist(benchmark::State &state)
 // --write-sizes=LIST runs both writers at the sizes listed (bench/compare.sh compares them up to
 // 200,000 items).
 BENCHMARK(parseOurs)->Name("parse/ours")->Arg(20000)->Arg(ParseItems)->Unit(benchmark::kMillisecond);
+BENCHMARK(parseInPlace)->Name("parse/in-place")->Arg(20000)->Arg(ParseItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(parseLibplist)->Name("parse/libplist")->Arg(20000)->Arg(ParseItems)->Unit(benchmark::kMillisecond);
 
 void registerWriters(const std::vector<int> &ours, const std::vector<int> &theirs)

@@ -10,9 +10,11 @@ namespace FolderRelocation {
 Outcome relocate(const Database::Folders &folders, const QString &home)
 {
     Outcome outcome;
+    // Folders kept near each other search the same places when they are missing.
+    Alias::SearchCache cache;
     for (const std::shared_ptr<Folder> &folder : folders) {
         const QString oldPath = folder->path();
-        const Alias::Resolution found = Alias::resolve(folder->alias(), oldPath, home);
+        const Alias::Resolution found = Alias::resolve(folder->alias(), oldPath, home, {}, &cache);
         if (!found.found()) {
             folder->setEnabled(false);
             outcome.notFound.append(folder);

@@ -8,9 +8,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QtEndian>
 
 #include <deque>
+#include <optional>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -84,51 +87,93 @@ QString joined(const QString &home, const QString &relative)
     return QDir::cleanPath(home + u'/' + relative);
 }
 
+// One folder's entries as a search sees them: the subfolders (and entries of unknown type) with
+// their identity, the other entries only counted.
+struct Listing
+{
+    struct Entry
+    {
+        QString child;                    // empty for an entry that is no folder
+        std::optional<Identity> identity; // a folder on some device, not followed if a link
+    };
+    bool opened = false;
+    std::vector<Entry> entries;
+};
+
+// Reads at most limit entries: a search stops at that many anyway.
+Listing readListing(const QString &dir, int limit)
+{
+    Listing listing;
+    FileOps ops;
+    int fd = -1;
+    if (ops.openFolder(AT_FDCWD, QFile::encodeName(dir), false, &fd) != 0)
+        return listing;
+    listing.opened = true;
+    ops.listFolder(fd, [&](const FileOps::FolderEntry &entry) {
+        Listing::Entry e;
+        if (entry.type == DT_DIR || entry.type == DT_UNKNOWN) {
+            e.child = dir + u'/' + QFile::decodeName(entry.name);
+            e.identity = directoryIdentity(e.child, LastLink::DoNotFollow);
+        }
+        listing.entries.push_back(std::move(e));
+        return qsizetype(listing.entries.size()) <= qsizetype(limit);
+    });
+    ::close(fd);
+    return listing;
+}
+
+} // namespace
+
+struct SearchCache::Listings
+{
+    QHash<QString, Listing> byFolder;
+};
+
+SearchCache::SearchCache()
+    : listings(std::make_unique<Listings>())
+{ }
+
+SearchCache::~SearchCache() = default;
+
+namespace {
+
 // Looks for the directory with the given identity below start, breadth first, without following
 // links or leaving start's device, within the limits. Hidden folders are searched too: a folder
 // may well be moved into one.
 QString searchBelow(const QString &start, const Identity &wanted, const SearchLimits &limits,
-                    const QElapsedTimer &clock, int &entriesSeen)
+                    const QElapsedTimer &clock, int &entriesSeen, SearchCache *cache)
 {
     const std::optional<Identity> root = directoryIdentity(start);
     if (!root || root->device != wanted.device)
         return {};
-    FileOps ops;
     std::deque<std::pair<QString, int>> queue;
     queue.emplace_back(start, 0);
     while (!queue.empty()) {
         const QString dir = queue.front().first;
         const int depth = queue.front().second;
         queue.pop_front();
-        int fd = -1;
-        if (ops.openFolder(AT_FDCWD, QFile::encodeName(dir), false, &fd) != 0)
+        Listing own;
+        const Listing *listing = &own;
+        if (cache) {
+            auto known = cache->listings->byFolder.find(dir);
+            if (known == cache->listings->byFolder.end())
+                known = cache->listings->byFolder.insert(dir, readListing(dir, limits.maxEntries));
+            listing = &known.value();
+        } else {
+            own = readListing(dir, limits.maxEntries - entriesSeen);
+        }
+        if (!listing->opened)
             continue;
-        bool exhausted = false;
-        QString found;
-        ops.listFolder(fd, [&](const FileOps::FolderEntry &entry) {
-            if (++entriesSeen > limits.maxEntries || clock.elapsed() > limits.time.count()) {
-                exhausted = true;
-                return false;
-            }
-            if (entry.type != DT_DIR && entry.type != DT_UNKNOWN)
-                return true;
-            const QString child = dir + u'/' + QFile::decodeName(entry.name);
-            const std::optional<Identity> id = directoryIdentity(child, LastLink::DoNotFollow);
-            if (!id || id->device != wanted.device)
-                return true;
-            if (id->sameAs(wanted)) {
-                found = child;
-                return false;
-            }
+        for (const Listing::Entry &entry : listing->entries) {
+            if (++entriesSeen > limits.maxEntries || clock.elapsed() > limits.time.count())
+                return {};
+            if (entry.child.isEmpty() || !entry.identity || entry.identity->device != wanted.device)
+                continue;
+            if (entry.identity->sameAs(wanted))
+                return entry.child;
             if (depth + 1 < limits.depth)
-                queue.emplace_back(child, depth + 1);
-            return true;
-        });
-        ::close(fd);
-        if (exhausted)
-            return {};
-        if (!found.isEmpty())
-            return found;
+                queue.emplace_back(entry.child, depth + 1);
+        }
     }
     return {};
 }
@@ -136,7 +181,7 @@ QString searchBelow(const QString &start, const Identity &wanted, const SearchLi
 // The places a moved folder is most likely to be: below its old parent, then below each folder
 // further up, as far as the home folder (or the root for folders outside it).
 QString searchNear(const QString &lastPath, const QString &home, const Identity &wanted,
-                   const SearchLimits &limits)
+                   const SearchLimits &limits, SearchCache *cache)
 {
     QElapsedTimer clock;
     clock.start();
@@ -145,7 +190,7 @@ QString searchNear(const QString &lastPath, const QString &home, const Identity 
     QString previous;
     for (;;) {
         if (isDirectory(place)) {
-            const QString found = searchBelow(place, wanted, limits, clock, entriesSeen);
+            const QString found = searchBelow(place, wanted, limits, clock, entriesSeen, cache);
             if (!found.isEmpty())
                 return found;
             if (clock.elapsed() > limits.time.count() || entriesSeen > limits.maxEntries)
@@ -252,7 +297,7 @@ QString pathFromForeignAlias(const QByteArray &bytes)
 }
 
 Resolution resolve(const QByteArray &bytes, const QString &storedPath, const QString &home,
-                   const SearchLimits &limits)
+                   const SearchLimits &limits, SearchCache *cache)
 {
     const QString cleanHome = QDir::cleanPath(home);
     const QString stored = storedPath.isEmpty() ? QString() : QDir::cleanPath(storedPath);
@@ -278,7 +323,7 @@ Resolution resolve(const QByteArray &bytes, const QString &storedPath, const QSt
         return foundAt(recorded, hasIdentity ? Resolution::Outcome::Unchanged : Resolution::Outcome::Updated);
 
     if (hasIdentity) {
-        const QString found = searchNear(recorded, cleanHome, wanted, limits);
+        const QString found = searchNear(recorded, cleanHome, wanted, limits, cache);
         if (!found.isEmpty())
             return foundAt(found, Resolution::Outcome::Updated);
     }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 
 // A persistent reference to a folder that finds it again after it was moved or given a new name:
 // the stand-in for the desktop's alias records, stored as bytes in the folder database.
@@ -39,11 +40,26 @@ struct SearchLimits
     int depth = 3;                        // levels below each place searched
 };
 
+// Folder listings shared by the searches of several references resolved one after another (the
+// folders of one database, which mostly search the same places): each folder is listed once. The
+// listings are not read again, so a cache lives only as long as one round of resolving.
+class SearchCache
+{
+public:
+    SearchCache();
+    ~SearchCache();
+    SearchCache(const SearchCache &) = delete;
+    SearchCache &operator=(const SearchCache &) = delete;
+
+    struct Listings;
+    std::unique_ptr<Listings> listings;
+};
+
 // Finds the folder. storedPath is the path the database holds beside the reference: when the
 // bytes are empty or cannot be read, a folder at that path is taken (and reported as Updated, so
 // the next save stores a reference of ours).
 Resolution resolve(const QByteArray &bytes, const QString &storedPath, const QString &home,
-                   const SearchLimits &limits = {});
+                   const SearchLimits &limits = {}, SearchCache *cache = nullptr);
 
 // The path carried by an alias record of the original platform, or an empty string when the bytes
 // are not such a record or carry no path.

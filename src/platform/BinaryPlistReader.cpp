@@ -13,113 +13,18 @@
 
 using namespace BinaryPlistFormat;
 
-namespace {
-
-// Eight bytes at a time: most text in a file is in ASCII strings.
-bool isAscii(const uchar *p, qsizetype n)
-{
-    std::uint64_t bits = 0;
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, sizeof word);
-        bits |= word;
-    }
-    for (; i < n; ++i)
-        bits |= p[i];
-    return (bits & 0x8080808080808080ull) == 0;
-}
-
-} // namespace
-
 Result<PlistValue> BinaryPlistReader::read()
 {
-    if (m_size < HeaderSize || std::memcmp(m_data, Magic, HeaderSize) != 0) {
-        if (m_size >= HeaderSize && std::memcmp(m_data, Magic, 6) == 0)
-            return Error{QStringLiteral("The binary property list has version “%1”, which is not supported.")
-                             .arg(QString::fromLatin1(reinterpret_cast<const char *>(m_data) + 6, 2))};
-        return Error{QStringLiteral("The file is not a binary property list.")};
-    }
-    if (m_size < HeaderSize + TrailerSize + 1)
-        return Error{QStringLiteral("The property list is truncated: it is too short to hold any object "
-                                    "and the trailer.")};
-
-    const uchar *trailer = m_data + m_size - TrailerSize;
-    m_offsetSize = trailer[6];
-    m_refSize = trailer[7];
-    m_objectCount = qFromBigEndian<quint64>(trailer + 8);
-    const std::uint64_t topObject = qFromBigEndian<quint64>(trailer + 16);
-    m_offsetTable = qFromBigEndian<quint64>(trailer + 24);
-    m_end = m_size - TrailerSize;
-
-    if (m_offsetSize < 1 || m_offsetSize > 8)
-        return Error{QStringLiteral("The property list's trailer is damaged: the offset size %1 is not "
-                                    "between 1 and 8.")
-                         .arg(m_offsetSize)};
-    if (m_refSize < 1 || m_refSize > 8)
-        return Error{QStringLiteral("The property list's trailer is damaged: the object reference size %1 "
-                                    "is not between 1 and 8.")
-                         .arg(m_refSize)};
-    if (m_objectCount == 0)
-        return Error{QStringLiteral("The property list's trailer is damaged: it counts no objects.")};
-    if (topObject >= m_objectCount)
-        return Error{QStringLiteral("The property list's trailer is damaged: the top object %1 is out of "
-                                    "range (the file has %2 objects).")
-                         .arg(topObject)
-                         .arg(m_objectCount)};
-    // The offset table must fit between the header and the trailer; compared by division so a
-    // huge object count cannot overflow.
-    if (m_offsetTable < std::uint64_t(HeaderSize) || m_offsetTable > std::uint64_t(m_end) ||
-        m_objectCount > (std::uint64_t(m_end) - m_offsetTable) / std::uint64_t(m_offsetSize))
-        return Error{
-            QStringLiteral("The property list is truncated: the offset table lies outside the file.")};
-    // Objects lie between the header and the offset table, as every writer lays them out.
-    m_end = qsizetype(m_offsetTable);
-
-    // Bounded by the file size: the offset table holds at least one byte per object.
-    if (m_objectCount > std::numeric_limits<quint32>::max())
-        return Error{QStringLiteral("The property list has more objects than can be read.")};
+    if (!open())
+        return Error{m_error};
     m_state.assign(size_t(m_objectCount), Unvisited);
     m_keptIndex.resize(size_t(m_objectCount));
 
     PlistValue top;
     int height = 0;
-    if (!readObject(topObject, 0, top, height))
+    if (!readObject(m_topObject, 0, top, height))
         return Error{m_error};
     return top;
-}
-
-bool BinaryPlistReader::badOffset(std::uint64_t index, std::uint64_t offset)
-{
-    return fail(QStringLiteral("The property list is damaged: object %1 has the offset %2, which lies "
-                               "outside the object area.")
-                    .arg(index)
-                    .arg(offset));
-}
-
-// Reads the count in the low nibble of the marker at pos, or the integer object after it when
-// the nibble is 0xF; leaves pos on the first byte of the object's content.
-bool BinaryPlistReader::readCount(std::uint64_t index, qsizetype &pos, std::uint64_t &count)
-{
-    const uchar marker = m_data[pos++];
-    if ((marker & 0x0F) != 0x0F) {
-        count = marker & 0x0F;
-        return true;
-    }
-    if (pos >= m_end)
-        return truncated(index);
-    const uchar intMarker = m_data[pos++];
-    if ((intMarker & 0xF0) != MarkerInt || (intMarker & 0x0F) > 3)
-        return fail(QStringLiteral("The property list is damaged: the length of object %1 is not a valid "
-                                   "integer (marker 0x%2).")
-                        .arg(index)
-                        .arg(intMarker, 2, 16, QLatin1Char('0')));
-    const int size = 1 << (intMarker & 0x0F);
-    if (m_end - pos < size)
-        return truncated(index);
-    count = readUInt(m_data + pos, size);
-    pos += size;
-    return true;
 }
 
 bool BinaryPlistReader::readObject(std::uint64_t index, int depth, PlistValue &out, int &height)
@@ -186,45 +91,6 @@ bool BinaryPlistReader::readObject(std::uint64_t index, int depth, PlistValue &o
     return true;
 }
 
-bool BinaryPlistReader::readString(std::uint64_t index, qsizetype pos, QString &text)
-{
-    const bool utf16 = (m_data[pos] & 0xF0) == MarkerUtf16;
-    std::uint64_t count = 0;
-    if (!readCount(index, pos, count))
-        return false;
-    const std::uint64_t available = std::uint64_t(m_end - pos);
-    if (count > (utf16 ? available / 2 : available))
-        return truncated(index);
-    const qsizetype n = qsizetype(count);
-    const char *p = reinterpret_cast<const char *>(m_data + pos);
-    if (utf16) {
-        text = QString(n, Qt::Uninitialized);
-        qFromBigEndian<quint16>(p, n, text.data());
-        const qsizetype lone = PlistText::unpairedSurrogate(text);
-        if (lone >= 0)
-            return fail(QStringLiteral("The property list is damaged: the text of object %1 holds half of a "
-                                       "UTF-16 surrogate pair (0x%2 at character %3).")
-                            .arg(index)
-                            .arg(text.at(lone).unicode(), 4, 16, QLatin1Char('0'))
-                            .arg(lone));
-    } else if (isAscii(m_data + pos, n)) {
-        text = QString::fromLatin1(p, n);
-    } else {
-        // ASCII by definition; some writers put UTF-8 here, which is decoded as such. Bytes
-        // that are not UTF-8 either are damage: read as replacement characters they would
-        // change the text silently.
-        QStringDecoder utf8(QStringDecoder::Utf8,
-                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        text = utf8.decode(QByteArrayView(p, n));
-        if (utf8.hasError())
-            return fail(
-                QStringLiteral("The property list is damaged: the ASCII text of object %1 holds bytes "
-                               "that are neither ASCII nor UTF-8.")
-                    .arg(index));
-    }
-    return true;
-}
-
 quint32 BinaryPlistReader::keyId(const QString &key)
 {
     const auto it = m_keyIds.constFind(key);
@@ -268,104 +134,6 @@ bool BinaryPlistReader::readKey(std::uint64_t index, quint32 &id)
     m_state[index] = KeptKey;
     m_keptIndex[index] = id;
     return true;
-}
-
-bool BinaryPlistReader::readScalar(std::uint64_t index, qsizetype pos, PlistValue &out)
-{
-    const uchar marker = m_data[pos];
-    const uchar low = marker & 0x0F;
-    switch (marker & 0xF0) {
-    case 0x00:
-        switch (marker) {
-        case MarkerFalse: out = PlistValue::boolean(false); return true;
-        case MarkerTrue: out = PlistValue::boolean(true); return true;
-        case MarkerNull:
-        case MarkerFill: out = PlistValue(); return true;
-        default: break;
-        }
-        break;
-    case MarkerInt: {
-        if (low > 4)
-            return fail(QStringLiteral("The property list is damaged: object %1 is an integer of %2 bytes.")
-                            .arg(index)
-                            .arg(1u << low));
-        const int size = 1 << low;
-        if (m_end - pos - 1 < size)
-            return truncated(index);
-        const uchar *p = m_data + pos + 1;
-        if (size < 16) {
-            // 1, 2 and 4 bytes are unsigned, 8 bytes are two's complement; either way the
-            // 64-bit pattern is the value.
-            out = PlistValue::integer(std::int64_t(readUInt(p, size)));
-            return true;
-        }
-        // Foundation writes unsigned 64-bit values above INT64_MAX as 16 bytes with the high
-        // half zero; a negative 16-byte value must be a sign extension of a 64-bit one.
-        const std::uint64_t high = qFromBigEndian<quint64>(p);
-        const std::uint64_t lowHalf = qFromBigEndian<quint64>(p + 8);
-        if (high == 0) {
-            out = PlistValue::unsignedInteger(lowHalf);
-            return true;
-        }
-        if (high == ~std::uint64_t(0) && (lowHalf >> 63) != 0) {
-            out = PlistValue::integer(std::int64_t(lowHalf));
-            return true;
-        }
-        return fail(QStringLiteral("The property list holds an integer too large for 64 bits (object %1).")
-                        .arg(index));
-    }
-    case MarkerReal: {
-        if (low != 2 && low != 3)
-            return fail(QStringLiteral("The property list is damaged: object %1 is a real of %2 bytes.")
-                            .arg(index)
-                            .arg(1u << low));
-        const int size = 1 << low;
-        if (m_end - pos - 1 < size)
-            return truncated(index);
-        if (size == 4) {
-            const quint32 bits = qFromBigEndian<quint32>(m_data + pos + 1);
-            float f;
-            std::memcpy(&f, &bits, sizeof f);
-            out = PlistValue::real(double(f), true);
-        } else {
-            const quint64 bits = qFromBigEndian<quint64>(m_data + pos + 1);
-            double d;
-            std::memcpy(&d, &bits, sizeof d);
-            out = PlistValue::real(d);
-        }
-        return true;
-    }
-    case 0x30: {
-        if (marker != MarkerDate)
-            break;
-        if (m_end - pos - 1 < 8)
-            return truncated(index);
-        const quint64 bits = qFromBigEndian<quint64>(m_data + pos + 1);
-        double d;
-        std::memcpy(&d, &bits, sizeof d);
-        out = PlistValue::date(d);
-        return true;
-    }
-    case MarkerUid: {
-        const int size = low + 1;
-        if (m_end - pos - 1 < size)
-            return truncated(index);
-        const uchar *p = m_data + pos + 1;
-        // Only the last eight bytes may be set.
-        for (int i = 0; i < size - 8; ++i) {
-            if (p[i] != 0)
-                return fail(QStringLiteral("The property list holds a UID too large for 64 bits (object %1).")
-                                .arg(index));
-        }
-        const int used = std::min(size, 8);
-        out = PlistValue::uid(readUInt(p + size - used, used));
-        return true;
-    }
-    default: break;
-    }
-    return fail(QStringLiteral("The property list is damaged: object %1 has the unknown type marker 0x%2.")
-                    .arg(index)
-                    .arg(marker, 2, 16, QLatin1Char('0')));
 }
 
 // Arrays, and sets, which have no type of their own here: they are read as arrays.

@@ -2,6 +2,7 @@
 
 #include "BinaryPlist.h"
 #include "BinaryPlistFormat.h"
+#include "BinaryPlistView.h"
 #include "PlistValue.h"
 #include "Result.h"
 
@@ -20,12 +21,11 @@
 //
 // Integers read back carry width 8: the file stores the fewest bytes that hold the value, so the
 // C type the value was made from is lost, and Foundation too reads every integer as a 64-bit one.
-class BinaryPlistReader
+class BinaryPlistReader : private BinaryPlistView
 {
 public:
     explicit BinaryPlistReader(const QByteArray &bytes)
-        : m_data(reinterpret_cast<const uchar *>(bytes.constData()))
-        , m_size(bytes.size())
+        : BinaryPlistView(bytes)
     { }
 
     Result<PlistValue> read();
@@ -37,30 +37,6 @@ private:
     // included) added to Kept.
     enum State : quint16 { Unvisited = 0, InProgress = 1, SeenOnce = 2, KeptKey = 3, Kept = 4 };
 
-    bool fail(const QString &message)
-    {
-        if (m_error.isEmpty())
-            m_error = message;
-        return false;
-    }
-    bool truncated(std::uint64_t index)
-    {
-        return fail(QStringLiteral("The property list is truncated: object %1 runs past the end of the data.")
-                        .arg(index));
-    }
-    bool badReference(std::uint64_t index)
-    {
-        return fail(QStringLiteral("The property list is damaged: a reference points to object %1, but the "
-                                   "file has only %2 objects.")
-                        .arg(index)
-                        .arg(m_objectCount));
-    }
-    bool tooDeep()
-    {
-        return fail(QStringLiteral("The property list nests containers deeper than %1 levels.")
-                        .arg(BinaryPlist::MaxDepth));
-    }
-    std::uint64_t ref(const uchar *p) const { return BinaryPlistFormat::readUInt(p, m_refSize); }
     // Remembers where value was read to; it stays there until reading ends (see m_kept).
     void keep(std::uint64_t index, int height, const PlistValue &value)
     {
@@ -70,16 +46,6 @@ private:
     }
     quint32 keyId(const QString &key);
 
-    bool objectOffset(std::uint64_t index, qsizetype &offset)
-    {
-        const std::uint64_t value = BinaryPlistFormat::readUInt(
-            m_data + m_offsetTable + index * std::uint64_t(m_offsetSize), m_offsetSize);
-        if (value < std::uint64_t(BinaryPlistFormat::HeaderSize) || value >= std::uint64_t(m_end))
-            return badOffset(index, value);
-        offset = qsizetype(value);
-        return true;
-    }
-    bool badOffset(std::uint64_t index, std::uint64_t offset);
     // An element of a container. Most are UIDs (the references of a keyed archive), which are
     // never kept: those are read here, as readScalar() reads them, and the rest by readObject().
     bool readChild(std::uint64_t index, int depth, PlistValue &out, int &height)
@@ -98,21 +64,10 @@ private:
         }
         return readObject(index, depth, out, height);
     }
-    bool readCount(std::uint64_t index, qsizetype &pos, std::uint64_t &count);
     bool readObject(std::uint64_t index, int depth, PlistValue &out, int &height);
-    bool readScalar(std::uint64_t index, qsizetype pos, PlistValue &out);
-    bool readString(std::uint64_t index, qsizetype pos, QString &text);
     bool readKey(std::uint64_t index, quint32 &id);
     bool readArray(std::uint64_t index, qsizetype pos, int depth, PlistValue &out, int &height);
     bool readDictionary(std::uint64_t index, qsizetype pos, int depth, PlistValue &out, int &height);
-
-    const uchar *m_data;
-    qsizetype m_size;
-    qsizetype m_end = 0; // the trailer's start, then the objects' end: they lie in [HeaderSize, m_end)
-    int m_refSize = 0;
-    int m_offsetSize = 0;
-    std::uint64_t m_objectCount = 0;
-    std::uint64_t m_offsetTable = 0;
 
     // Objects may be shared: a dictionary key used a thousand times, two arrays holding the same
     // child. Containers are kept once read, so a shared one is read once and stays shared, and
@@ -137,5 +92,4 @@ private:
     std::vector<quint32> m_keyStamp;
     std::vector<quint32> m_keyEntry;
     quint32 m_dictionarySerial = 0;
-    QString m_error;
 };

@@ -59,7 +59,7 @@ Result<PlistValue> read(const QByteArray &bytes)
     return Error{QStringLiteral("The data is not a property list (neither binary nor XML).")};
 }
 
-Result<PlistValue> readFile(const QString &path)
+Result<QByteArray> readFileBytes(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -91,10 +91,22 @@ Result<PlistValue> readFile(const QString &path)
             return tooLarge(path);
     }
 
-    Result<PlistValue> value = read(bytes);
+    return bytes;
+}
+
+QString unreadableFileMessage(const QString &path)
+{
+    return QStringLiteral("The file “%1” could not be read. ").arg(displayPath(path));
+}
+
+Result<PlistValue> readFile(const QString &path)
+{
+    const Result<QByteArray> bytes = readFileBytes(path);
+    if (!bytes)
+        return Error{bytes.error()};
+    Result<PlistValue> value = read(*bytes);
     if (!value)
-        return Error{
-            QStringLiteral("The file “%1” could not be read. %2").arg(displayPath(path), value.error())};
+        return Error{unreadableFileMessage(path) + value.error()};
     return value;
 }
 

@@ -14,6 +14,10 @@ enum class Format { Binary, Xml };
 // Reads binary or XML, told apart by the header.
 Result<PlistValue> read(const QByteArray &bytes);
 Result<PlistValue> readFile(const QString &path);
+// The bytes of a file, with readFile()'s checks (it exists, is no folder, is not over 1 GiB).
+Result<QByteArray> readFileBytes(const QString &path);
+// How readFile() begins its message about a file whose contents are damaged.
+QString unreadableFileMessage(const QString &path);
 
 Result<QByteArray> write(const PlistValue &value, Format format);
 

@@ -111,6 +111,40 @@ private slots:
         QCOMPARE(r.path, newPath);
     }
 
+    // The folders of one database are resolved with one cache of listings: each search must still
+    // find its own folder (not the one a listing was read for), one gone must not be found, and
+    // the limits still count the entries of listings read before.
+    void searchesSharingListingsFindEachTheirOwn()
+    {
+        const QString home = freshHome();
+        QStringList oldPaths;
+        QList<QByteArray> aliases;
+        for (const QString &name :
+             {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gone")}) {
+            const QString path = home + QStringLiteral("/Watched/") + name;
+            QVERIFY(mkpath(path));
+            oldPaths.append(path);
+            aliases.append(Alias::create(path, home));
+        }
+        QVERIFY(mkpath(home + QStringLiteral("/Archive/2026")));
+        QVERIFY(move(oldPaths[0], home + QStringLiteral("/Archive/2026/Alpha moved")));
+        QVERIFY(move(oldPaths[1], home + QStringLiteral("/Archive/Beta moved")));
+        QVERIFY(QDir(oldPaths[2]).removeRecursively());
+
+        Alias::SearchCache cache;
+        const Alias::Resolution alpha = Alias::resolve(aliases[0], oldPaths[0], home, {}, &cache);
+        const Alias::Resolution beta = Alias::resolve(aliases[1], oldPaths[1], home, {}, &cache);
+        const Alias::Resolution gone = Alias::resolve(aliases[2], oldPaths[2], home, {}, &cache);
+        QCOMPARE(alpha.path, home + QStringLiteral("/Archive/2026/Alpha moved"));
+        QCOMPARE(beta.path, home + QStringLiteral("/Archive/Beta moved"));
+        QVERIFY(!gone.found());
+
+        Alias::SearchLimits tight;
+        tight.maxEntries = 2; // Watched's and home's first entries: Archive/2026 lies beyond
+        QVERIFY(!Alias::resolve(aliases[0], oldPaths[0], home, tight, &cache).found());
+        QVERIFY(!Alias::resolve(aliases[0], oldPaths[0], home, tight).found());
+    }
+
     void notFoundWhenGone()
     {
         const QString home = freshHome();

@@ -2,10 +2,14 @@
 // comes of it: the value, or the error and what it names. A fixture without an expectation here
 // fails, so none is left unread.
 
+#include "BinaryPlist.h"
+#include "BinaryPlistView.h"
 #include "Plist.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QSet>
 #include <QTest>
 
@@ -189,6 +193,10 @@ private slots:
     void readsEachFixture_data();
     void readsEachFixture();
     void everyExpectationHasItsFixture();
+    // Keyed archives are decoded where they lie after BinaryPlistView::check(), which must let
+    // through exactly what the reader reads, and refuse the rest with the reader's message.
+    void checkInPlaceAgreesWithTheReader_data();
+    void checkInPlaceAgreesWithTheReader();
 };
 
 void TestPlistFixtures::readsEachFixture_data()
@@ -231,6 +239,39 @@ void TestPlistFixtures::everyExpectationHasItsFixture()
     const QStringList files = QDir(FixtureDir).entryList(QDir::Files);
     for (const QString &name : expectations().keys())
         QVERIFY2(files.contains(name), qPrintable(name));
+}
+
+void TestPlistFixtures::checkInPlaceAgreesWithTheReader_data()
+{
+    QTest::addColumn<QString>("path");
+    const QString sourceDir = QStringLiteral(TIDEWICK_SOURCE_DIR);
+    int binary = 0;
+    for (const QString &dir :
+         QStringList{QStringLiteral(TIDEWICK_TEST_DATA), sourceDir + u"/fuzz/corpus"_s}) {
+        QDirIterator files(dir, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || !file.read(8).startsWith("bplist"))
+                continue;
+            ++binary;
+            QTest::newRow(qPrintable(QDir(sourceDir).relativeFilePath(path))) << path;
+        }
+    }
+    QVERIFY(binary > 100);
+}
+
+void TestPlistFixtures::checkInPlaceAgreesWithTheReader()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const Result<PlistValue> read = BinaryPlist::read(bytes);
+    BinaryPlistView view(bytes);
+    const bool checked = view.open() && view.check();
+    QCOMPARE(checked, read.ok());
+    QCOMPARE(view.error(), read.error());
 }
 
 QTEST_GUILESS_MAIN(TestPlistFixtures)
