@@ -36,7 +36,10 @@ quint32 BinaryPlistWriter::addString(const QString &text)
 quint32 BinaryPlistWriter::addDictionaryKey(const QString &key)
 {
     const QChar *text = key.constData();
-    KeySlot &slot = m_recentKeys[(quintptr(text) >> 4) & (m_recentKeys.size() - 1)];
+    // Keys are often literals lying side by side, so all the address's bits pick the slot.
+    const std::uint64_t hash =
+        (std::uint64_t(quintptr(text)) ^ std::uint64_t(key.size())) * 0x9E3779B97F4A7C15ull;
+    KeySlot &slot = m_recentKeys[size_t(hash >> 54) & (m_recentKeys.size() - 1)];
     // The same address and length is the same text: the tree is not changed while it is written.
     if (slot.text == text && slot.size == key.size())
         return slot.index;
