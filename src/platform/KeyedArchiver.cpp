@@ -99,6 +99,18 @@ Result<QByteArray> KeyedArchiver::binaryArchive() const
         PlistValue::dictionary(archiveDictionary(PlistValue::array())), m_objects);
 }
 
+void KeyedArchiver::releaseLookups()
+{
+    m_strings = {};
+    m_recentKeys = {};
+    m_classes = {};
+    m_recordClasses = {};
+    m_archived = {};
+    m_keepAlive = {};
+    m_recordEntries = {};
+    m_references = {};
+}
+
 Result<PlistValue> KeyedArchiver::archivedPlist(const ArchiveObject &root)
 {
     KeyedArchiver archiver;
@@ -111,6 +123,7 @@ Result<QByteArray> KeyedArchiver::archiveRootObject(const ArchiveObject &root, P
     if (format == Plist::Format::Binary) {
         KeyedArchiver archiver;
         archiver.encodeObject(root, QStringLiteral("root"));
+        archiver.releaseLookups();
         return archiver.binaryArchive();
     }
     const Result<PlistValue> plist = archivedPlist(root);
