@@ -263,7 +263,7 @@ if wants findings; then
     echo "Making a folder of 100,000 items at $folder ..."
     rm -rf "$folder"
   fi
-  # New files, and a rule that waits 100 years: the check acts on nothing and records every item.
+  # New files, and a rule no item meets: the check acts on nothing and records every item.
   python3 - "$folder" "$cache/findings.done" <<'PY'
 import os, sys, time
 folder, done = sys.argv[1], sys.argv[2]
@@ -279,10 +279,17 @@ if make:
     open(done, "w").write("100000\n")
 PY
   findings_db=$home/findings.data
-  HOME=$home "$build/bench/bench_client_database" "$findings_db" "$folder" 36500
+  # A rule that counts checks (36,500 of them) matches nothing and, unlike one of 100 years, does
+  # not make the folder one that is checked once a day: every round checks it and writes.
+  HOME=$home "$build/bench/bench_client_database" "$findings_db" "$folder" 36500 --every-check
   echo "Measuring the findings write ..."
-  # The warm-up round records the items; the counted rounds read them back and write them again.
+  # The warm-up round records the items; the counted rounds read them back, count one more hit
+  # for each and write them again.
   rounds "findings.tidewick=HOME='$home' '$mirefall' --database '$findings_db'"
+  if ! HOME=$home "$mirefall" --database "$findings_db" 2>&1 | grep -q ' 1 folder checked'; then
+    echo "Mirefall no longer checks the folder at every run; the rounds did not measure a write." >&2
+    exit 1
+  fi
   items=$(HOME=$home "$tidewick_db" check "$findings_db" | sed -n 's/.* and \([0-9]*\) items.*/\1/p')
   if [ "$items" != 100000 ]; then
     echo "The database holds $items items after the check, not 100,000." >&2

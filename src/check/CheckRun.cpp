@@ -55,14 +55,23 @@ QString folderSummary(const Folder &folder, int removed, int total, int leftAlon
 
 // Under the database lock: the file as it is now (the application may have saved the user's edits
 // since the check read it) takes the findings of the folders this check looked at, and is written
-// atomically. A folder the user removed in the meantime stays removed.
-Status storeFindings(const QString &databasePath, const QString &home, const Database::Folders &checked,
-                     bool aliasWasChanged, const std::function<void()> &waiting)
+// atomically. A folder the user removed in the meantime stays removed. When no one wrote the file
+// since the check read it, reading it again would give the folders the check read, so those are
+// written as they are (the checked ones hold their findings already): a large folder's items are
+// then not held twice.
+Status storeFindings(const QString &databasePath, const QString &home, const FolderDatabase::Loaded &loaded,
+                     const Database::Folders &checked, const std::function<void()> &waiting)
 {
     // The application holds the lock only to write the file, and what was found is worth the wait.
     const Result<DatabaseLock> lock = DatabaseLock::acquire(databasePath, true, {}, waiting);
     if (!lock)
         return Error{lock.error()};
+    if (loaded.file) {
+        if (const std::optional<FileStat> file = FolderDatabase::fileState(databasePath);
+            file && FolderDatabase::isUnchanged(*loaded.file, *file))
+            return Database::writeFile(databasePath, loaded.folders);
+    }
+    const bool aliasWasChanged = loaded.aliasWasChanged;
     Result<FolderDatabase::Loaded> now = FolderDatabase::read(databasePath, home);
     if (!now)
         return Error{
@@ -262,9 +271,7 @@ Result<Summary> run(const Options &options)
                 log(QStringLiteral(
                     "Tidewick is saving the folder database; waiting to store what was found."));
         };
-        if (const Status written =
-                storeFindings(databasePath, home, checked, loaded->aliasWasChanged, waiting);
-            !written) {
+        if (const Status written = storeFindings(databasePath, home, *loaded, checked, waiting); !written) {
             const QString why =
                 QStringLiteral("The folder database %1 could not be written: %2 What was done "
                                "is listed in the journal %3.")

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "Database.h"
+#include "FileStat.h"
 #include "Result.h"
 
 #include <QSet>
 #include <QString>
+
+#include <optional>
 
 class Folder;
 
@@ -22,7 +25,16 @@ struct Loaded
     // changed.
     bool aliasWasChanged = false;
     QSet<const Folder *> notFound;
+    // The file as it was read (the same before and after reading), so that the check can tell
+    // whether anyone wrote it since; none when that cannot be told.
+    std::optional<FileStat> file;
 };
+
+// The file at path as it is now, none when it cannot be looked at.
+std::optional<FileStat> fileState(const QString &path);
+// Whether the file is still the one that was read: the same file (a save puts a new one in its
+// place), of the same size, not modified nor its status changed since.
+bool isUnchanged(const FileStat &read, const FileStat &now);
 
 Result<Loaded> read(const QString &path, const QString &home);
 

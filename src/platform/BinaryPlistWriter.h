@@ -1,13 +1,14 @@
 #pragma once
 
+#include "BinaryPlistOutput.h"
 #include "KeyedArchiveObjects.h"
+#include "PlistStringTable.h"
 #include "PlistValue.h"
 #include "Result.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
-#include <QtEndian>
 
 #include <bitset>
 #include <cstdint>
@@ -16,9 +17,9 @@
 #include <vector>
 
 // Writes one binary property list (see BinaryPlistFormat.h); BinaryPlist::write is the way in.
-// The tree is first flattened into a list of objects (equal strings, most repeated scalars and
-// shared containers once each), which fixes the reference size; then the objects, the offset
-// table and the trailer go into one buffer.
+// The tree is walked once, depth first, and every object goes into the output as it is met
+// (equal strings, most repeated scalars and shared containers once each); see BinaryPlistOutput
+// for how references get their size.
 class BinaryPlistWriter
 {
 public:
@@ -35,17 +36,7 @@ private:
         std::uint64_t bits;
         quint8 kind;
     };
-    // One object of the file: a value of the tree, a dictionary key (which is a QString, not a
-    // value), or a part of the flat lists of a keyed archive that is no value of its own: a
-    // UID, a real (a double), an array or a dictionary.
-    enum class Source : quint8 { Value, Key, Uid, Real, Array, Dictionary };
-    struct Object
-    {
-        const void *source; // the PlistValue, the QString
-        std::uint64_t data; // the UID, the real's bits, the number of elements or entries
-        quint32 firstRef;   // into m_refs, for containers
-        Source kind;
-    };
+    enum ScalarKind : quint8 { Boolean = 1, Integer, NegativeInteger, Float, Double, Date, Uid };
 
     bool fail(const QString &message)
     {
@@ -54,101 +45,74 @@ private:
     }
     bool checkObjectCount()
     {
-        return objectCount() < std::numeric_limits<quint32>::max() / 2 || tooManyObjects();
+        return m_offsets.size() < std::numeric_limits<quint32>::max() / 2 || tooManyObjects();
     }
     bool tooManyObjects();
     bool tooDeep();
+    Result<QByteArray> finish(quint32 top);
+
     bool flatten(const PlistValue &value, int depth, quint32 &index);
+    bool flattenContainer(const PlistValue &value, int depth, quint32 &index);
+    // In writeKeyedArchive(): see BinaryPlistArchiveWriter.cpp.
     bool flattenArchiveObjects(int depth, quint32 &index);
     bool flattenArchiveObject(const KeyedArchiveObjects::Object &object, int depth, quint32 &index);
     bool flattenArchiveUids(size_t first, size_t count, int depth, quint32 &index);
-    // A UID or a double of the flat lists, as flatten() adds one that is a value.
-    bool addArchiveScalar(ScalarKey key, Source kind, quint32 &index)
+    void noteOtherText(const QString &text);
+    void noteOtherTexts(const PlistValue &value, std::unordered_set<const void *> &seen);
+    bool isOtherLength(qsizetype n) const;
+
+    // Starts an object at the end of the output and answers its index.
+    quint32 beginObject()
     {
-        if (!checkObjectCount())
-            return false;
-        index = addScalar(key, Object{nullptr, key.bits, 0, kind});
-        return true;
+        m_offsets.push_back(std::uint64_t(m_out.pos()));
+        return quint32(m_offsets.size() - 1);
     }
-    quint32 addString(const QString &text, const PlistValue *value);
-    quint32 addScalar(ScalarKey key, const Object &object)
+    // A number, date or UID, written by put unless a recent equal one answers for it.
+    template <typename Put>
+    quint32 addScalar(ScalarKey key, Put &&put)
     {
         const std::uint64_t hash = (key.bits ^ (std::uint64_t(key.kind) << 56)) * 0x9E3779B97F4A7C15ull;
         ScalarSlot &slot = m_recentScalars[size_t(hash >> 52) & (m_recentScalars.size() - 1)];
         if (slot.key.bits == key.bits && slot.key.kind == key.kind)
             return slot.index;
-        slot = ScalarSlot{key, addObject(object)};
-        return slot.index;
+        const quint32 index = beginObject();
+        put();
+        slot = ScalarSlot{key, index};
+        return index;
     }
-    quint32 addDictionaryKey(const QString &key);
-    // Adds an object and answers its index. Written at once when the objects go straight into
-    // the buffer (see m_direct), listed to be written afterwards otherwise.
-    quint32 addObject(const Object &object)
+    quint32 addUid(std::uint64_t uid)
     {
-        if (m_direct) {
-            m_offsets.push_back(std::uint64_t(m_pos));
-            putObject(object);
-            return quint32(m_offsets.size() - 1);
-        }
-        m_objects.push_back(object);
-        return quint32(m_objects.size() - 1);
+        return addScalar({uid, Uid}, [&] { m_out.putUid(uid); });
     }
-    // Adds a container with refs references and answers its index; setRef(base, i, ...) puts
-    // its references in place as its children get their indexes.
-    quint32 addContainer(const Object &object, size_t refs, size_t &base);
-    void setRef(size_t base, size_t i, quint32 child)
+    quint32 addDouble(std::uint64_t bits)
     {
-        if (!m_direct) {
-            m_refs[base + i] = child;
-            return;
-        }
-        const qsizetype end = m_pos;
-        m_pos = qsizetype(base + i * size_t(m_refSize));
-        putUInt(child, m_refSize);
-        m_pos = end;
+        return addScalar({bits, Double}, [&] { m_out.putDouble(BinaryPlistFormat::MarkerReal | 3, bits); });
     }
-    size_t objectCount() const { return m_direct ? m_offsets.size() : m_objects.size(); }
-    void chooseDirectWriting(const PlistValue &archive, const KeyedArchiveObjects &objects);
-    static Object valueObject(const PlistValue *value, quint32 firstRef = 0)
+    quint32 addBoolean(bool b);
+    quint32 addInteger(const PlistValue::Integer &i);
+    quint32 addReal(std::uint64_t bits, bool singlePrecision);
+    quint32 addString(const QString &text);
+    // A text that is met nowhere else: written without being looked up or remembered.
+    quint32 addUniqueString(const QString &text)
     {
-        return Object{value, 0, firstRef, Source::Value};
+        const quint32 index = beginObject();
+        putString(text);
+        return index;
     }
-
-    void ensure(qsizetype n)
-    {
-        if (m_pos + n > m_out.size()) {
-            m_out.resize(std::max(m_out.size() * 2, m_pos + n));
-            m_buffer = reinterpret_cast<uchar *>(m_out.data());
-        }
-    }
-    void putByte(uchar b) { m_buffer[m_pos++] = b; }
-    void putUInt(std::uint64_t value, int size)
-    {
-        switch (size) {
-        case 1: m_buffer[m_pos] = uchar(value); break;
-        case 2: qToBigEndian(quint16(value), m_buffer + m_pos); break;
-        case 4: qToBigEndian(quint32(value), m_buffer + m_pos); break;
-        case 8: qToBigEndian(quint64(value), m_buffer + m_pos); break;
-        default:
-            for (int i = 0; i < size; ++i)
-                m_buffer[m_pos + i] = uchar(value >> (8 * (size - 1 - i)));
-        }
-        m_pos += size;
-    }
-    void putMarkerAndCount(uchar marker, std::uint64_t count);
     void putString(const QString &text);
-    void putUid(std::uint64_t uid);
-    void putReferences(uchar marker, std::uint64_t count, qsizetype refs, quint32 firstRef);
-    void putObject(const Object &object);
+    quint32 addDictionaryKey(const QString &key);
+    quint32 addContainer(bool isArray, std::uint64_t count, qsizetype &base)
+    {
+        const quint32 index = beginObject();
+        base = m_out.putContainer(isArray ? BinaryPlistFormat::MarkerArray : BinaryPlistFormat::MarkerDict,
+                                  count, isArray ? count : 2 * count);
+        return index;
+    }
 
-    std::vector<Object> m_objects;
-    std::vector<quint32> m_refs;
-    // Written straight into the buffer as they are added, when the size of a reference is known
-    // before the objects are counted (see chooseDirectWriting()): with their offsets.
-    bool m_direct = false;
-    bool m_miscounted = false; // the bounds of chooseDirectWriting() did not hold
+    BinaryPlistOutput m_out;
+    // Where each object starts, in the order of their indexes.
     std::vector<std::uint64_t> m_offsets;
-    qsizetype m_sizeGuess = 0;
+
     // In writeKeyedArchive(): the flat lists, and the contents of the array they stand in for.
     const KeyedArchiveObjects *m_archiveObjects = nullptr;
     const void *m_archiveObjectsStandIn = nullptr;
@@ -158,13 +122,11 @@ private:
     // being looked up or remembered; a hundred thousand file paths need no hashing that way.
     std::bitset<256> m_otherLengths;
     std::vector<qsizetype> m_otherLongLengths;
-    void noteOtherText(const QString &text);
-    void noteOtherTexts(const PlistValue &value, std::unordered_set<const void *> &seen);
-    bool isOtherLength(qsizetype n) const;
+
     // Equal strings are written once, as Foundation does. Dictionary keys repeat most (the same
     // few keys in thousands of records) and usually share their text, so a small table keyed by
     // the text's address answers them without hashing the text.
-    QHash<QString, quint32> m_strings;
+    PlistStringTable m_strings;
     struct KeySlot
     {
         const QChar *text = nullptr;
@@ -187,9 +149,4 @@ private:
     // runs into the depth limit instead of turning into a cyclic file.
     QHash<const void *, quint32> m_containers;
     QString m_error;
-
-    QByteArray m_out;
-    uchar *m_buffer = nullptr;
-    qsizetype m_pos = 0;
-    int m_refSize = 1;
 };

@@ -9,6 +9,28 @@ const QString KeyedArchiveObjects::TimeKey = QStringLiteral("NS.time");
 
 std::uint64_t KeyedArchiveObjects::appendValue(PlistValue value)
 {
+    Object scalar{0, 0, 0, Kind::Value};
+    switch (value.type()) {
+    case PlistValue::Type::Integer: {
+        const PlistValue::Integer i = value.integerValue();
+        scalar = Object{i.bits, 0, quint32(i.width) | (i.isUnsigned ? UnsignedFlag : 0), Kind::Integer};
+        break;
+    }
+    case PlistValue::Type::Real: {
+        const double d = value.toDouble();
+        std::memcpy(&scalar.data, &d, sizeof d);
+        scalar.count = value.isSinglePrecision() ? 1 : 0;
+        scalar.kind = Kind::Real;
+        break;
+    }
+    case PlistValue::Type::Boolean: scalar = Object{value.toBool() ? 1u : 0u, 0, 0, Kind::Boolean}; break;
+    default: break;
+    }
+    if (scalar.kind != Kind::Value) {
+        const std::uint64_t uid = appendPlace();
+        m_objects.back() = scalar;
+        return uid;
+    }
     checkCount(m_values.size() + 1);
     m_values.push_back(std::move(value));
     const std::uint64_t uid = appendPlace();
@@ -45,7 +67,8 @@ void KeyedArchiveObjects::setArray(std::uint64_t uid, std::uint64_t classUid, co
 {
     checkCount(m_uids.size() + count);
     m_objects[size_t(uid)] = Object{classUid, quint32(m_uids.size()), quint32(count), Kind::Array};
-    m_uids.insert(m_uids.end(), references, references + count);
+    for (size_t i = 0; i < count; ++i)
+        m_uids.push_back(quint32(references[i]));
 }
 
 void KeyedArchiveObjects::setDictionary(std::uint64_t uid, std::uint64_t classUid,
@@ -54,9 +77,27 @@ void KeyedArchiveObjects::setDictionary(std::uint64_t uid, std::uint64_t classUi
     checkCount(m_uids.size() + 2 * count);
     m_objects[size_t(uid)] = Object{classUid, quint32(m_uids.size()), quint32(count), Kind::Dictionary};
     for (size_t i = 0; i < count; ++i)
-        m_uids.push_back(references[2 * i]);
+        m_uids.push_back(quint32(references[2 * i]));
     for (size_t i = 0; i < count; ++i)
-        m_uids.push_back(references[2 * i + 1]);
+        m_uids.push_back(quint32(references[2 * i + 1]));
+}
+
+PlistValue KeyedArchiveObjects::scalar(const Object &object) const
+{
+    switch (object.kind) {
+    case Kind::Value: return value(object);
+    case Kind::Integer:
+        return (object.count & UnsignedFlag)
+                   ? PlistValue::unsignedInteger(object.data, std::uint8_t(object.count))
+                   : PlistValue::integer(std::int64_t(object.data), std::uint8_t(object.count));
+    case Kind::Real: {
+        double d;
+        std::memcpy(&d, &object.data, sizeof d);
+        return PlistValue::real(d, object.count != 0);
+    }
+    case Kind::Boolean: return PlistValue::boolean(object.data != 0);
+    default: return {};
+    }
 }
 
 PlistArray KeyedArchiveObjects::referencesToPlist(size_t first, size_t count) const
@@ -73,7 +114,10 @@ PlistValue KeyedArchiveObjects::toPlist(qsizetype uid) const
     const Object &object = at(uid);
     PlistDictionary dictionary;
     switch (object.kind) {
-    case Kind::Value: return value(object);
+    case Kind::Value:
+    case Kind::Integer:
+    case Kind::Real:
+    case Kind::Boolean: return scalar(object);
     case Kind::Record:
         dictionary.reserve(object.count);
         for (size_t i = object.first; i < size_t(object.first) + object.count; ++i)

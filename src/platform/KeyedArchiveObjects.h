@@ -20,7 +20,11 @@ class KeyedArchiveObjects
 {
 public:
     enum class Kind : quint8 {
-        Value,      // a string, number or data: values[data]
+        Value,      // a string, data or other value: values[data]
+        Integer,    // an integer: its bits are data, its width count & 0xFF, unsigned when count
+                    // & UnsignedFlag
+        Real,       // a real: its double's bits are data, single precision when count != 0
+        Boolean,    // a boolean: data
         Record,     // a record's dictionary: entries[first, first + count), "$class" first
         Array,      // {"$class": data, "NS.objects": uids[first, first + count)}
         Dictionary, // {"$class": data, "NS.keys": uids[first, first + count),
@@ -42,6 +46,7 @@ public:
 
     // The lists are indexed with 32 bits.
     static constexpr size_t MaxCount = 0xFFFFFFFFu;
+    static constexpr quint32 UnsignedFlag = 0x100;
 
     // The keys of Foundation's objects.
     static const QString ClassKey;
@@ -54,6 +59,8 @@ public:
     const PlistValue &value(const Object &object) const { return m_values[size_t(object.data)]; }
     const Entry &entry(size_t index) const { return m_entries[index]; }
     std::uint64_t uid(size_t index) const { return m_uids[index]; }
+    // Object as a property list value when it is a plain value of one of the kinds above.
+    PlistValue scalar(const Object &object) const;
     size_t entryCount() const { return m_entries.size(); }
     size_t uidCount() const { return m_uids.size(); }
     std::uint64_t dateClass() const { return m_dateClass; }
@@ -62,7 +69,8 @@ public:
     bool isValid() const { return m_valid; }
 
     // Adds an object and answers its UID: a plain value, a date, or a place for a record or a
-    // container that is set once its contents are encoded.
+    // container that is set once its contents are encoded. Numbers are kept in the list of
+    // objects itself, the rest of the values in a list of their own.
     std::uint64_t appendValue(PlistValue value);
     std::uint64_t appendDate(double secondsSince2001);
     std::uint64_t appendPlace();
@@ -85,7 +93,7 @@ private:
     std::vector<Object> m_objects;
     std::vector<PlistValue> m_values;
     std::vector<Entry> m_entries;
-    std::vector<std::uint64_t> m_uids;
+    std::vector<quint32> m_uids; // UIDs are below MaxCount
     std::uint64_t m_dateClass = 0;
     bool m_valid = true;
 };

@@ -99,6 +99,18 @@ Result<QByteArray> KeyedArchiver::binaryArchive() const
         PlistValue::dictionary(archiveDictionary(PlistValue::array())), m_objects);
 }
 
+void KeyedArchiver::releaseLookups()
+{
+    m_strings = {};
+    m_recentKeys = {};
+    m_classes = {};
+    m_recordClasses = {};
+    m_archived = {};
+    m_keepAlive = {};
+    m_recordEntries = {};
+    m_references = {};
+}
+
 Result<PlistValue> KeyedArchiver::archivedPlist(const ArchiveObject &root)
 {
     KeyedArchiver archiver;
@@ -111,6 +123,7 @@ Result<QByteArray> KeyedArchiver::archiveRootObject(const ArchiveObject &root, P
     if (format == Plist::Format::Binary) {
         KeyedArchiver archiver;
         archiver.encodeObject(root, QStringLiteral("root"));
+        archiver.releaseLookups();
         return archiver.binaryArchive();
     }
     const Result<PlistValue> plist = archivedPlist(root);
@@ -226,7 +239,10 @@ std::uint64_t KeyedArchiver::encodeKey(const QString &key)
 {
     if (m_recentKeys.empty())
         m_recentKeys.resize(RecentKeyCount);
-    KeySlot &slot = m_recentKeys[(quintptr(key.constData()) >> 4) % RecentKeyCount];
+    // Keys are often literals lying side by side, so all the address's bits pick the slot.
+    const std::uint64_t hash =
+        (std::uint64_t(quintptr(key.constData())) ^ std::uint64_t(key.size())) * 0x9E3779B97F4A7C15ull;
+    KeySlot &slot = m_recentKeys[size_t(hash >> 56) % RecentKeyCount];
     // The same address and length is the same text: the slot holds on to its text, so that
     // address is not given to another one meanwhile. A UID of 0 marks a slot not used yet.
     if (slot.uid != 0 && slot.text.constData() == key.constData() && slot.text.size() == key.size())

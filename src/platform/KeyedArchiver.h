@@ -104,6 +104,9 @@ private:
     void store(const QString &key, PlistValue &&value);
     PlistDictionary archiveDictionary(PlistValue objects) const;
     Result<QByteArray> binaryArchive() const;
+    // Once everything is encoded: frees what only encoding looks things up in, before the
+    // archive's bytes take their memory.
+    void releaseLookups();
 
     KeyedArchiveObjects m_objects;
     PlistDictionary m_top;

@@ -26,6 +26,9 @@ private slots:
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QStringList>("paths");   // the folders in the file afterwards
         QTest::addColumn<QStringList>("removed"); // what each recorded as removed ("-": nothing)
+        // Not saved at all: the check writes the folders it read, without reading the file again.
+        QTest::newRow("no save") << u"no save"_s << QStringList{u"Downloads"_s, u"Desktop"_s}
+                                 << QStringList{u"2"_s, u"0"_s};
         QTest::newRow("nothing") << u"nothing"_s << QStringList{u"Downloads"_s, u"Desktop"_s}
                                  << QStringList{u"2"_s, u"0"_s};
         QTest::newRow("folder added on top, rule changed")
@@ -66,6 +69,8 @@ private slots:
                 QVERIFY2(save.ok(), qPrintable(save.error()));
                 Database::Folders list = Fixtures::readDatabase(m_database, m_home->path());
                 QCOMPARE(list.size(), 2);
+                if (edit == u"no save"_s)
+                    return;
                 if (edit == u"add and change"_s) {
                     list.insert(
                         0, Fixtures::folder(path(u"Projects"_s), m_home->path(), {ageRule(9, Rule::Days)}));
