@@ -28,6 +28,7 @@
 #include "SignalHandler.h"
 #include "SingleInstance.h"
 #include "StandardDescriptors.h"
+#include "Translations.h"
 #include "ValueTransformerRegistry.h"
 
 #include <QAction>
@@ -54,8 +55,8 @@ QString translated(const char *text)
 
 void describeCommandLine(QCommandLineParser &parser)
 {
-    parser.setApplicationDescription(
-        translated("Keeps your folders tidy: watched folders with rules, checked on a schedule."));
+    parser.setApplicationDescription(translated(QT_TRANSLATE_NOOP(
+        "main", "Keeps your folders tidy: watched folders with rules, checked on a schedule.")));
     parser.addHelpOption();
     parser.addVersionOption();
 }
@@ -108,6 +109,7 @@ int main(int argc, char *argv[])
         return *answered;
 
     Map app(argc, argv);
+    Translations::installForExecutable();
     QCommandLineParser parser;
     describeCommandLine(parser);
     parser.process(app); // refuses unknown options
@@ -240,8 +242,8 @@ int main(int argc, char *argv[])
 
     QTimer::singleShot(0, &kong, [&] {
         if (!defaults.loadError().isEmpty())
-            bert.alertMessage(translated("Tidewick could not read your settings."), defaults.loadError(),
-                              std::nullopt, std::nullopt, 0, &window, QString());
+            bert.alertMessage(translated(QT_TRANSLATE_NOOP("main", "Tidewick could not read your settings.")),
+                              defaults.loadError(), std::nullopt, std::nullopt, 0, &window, QString());
         kong.applicationDidFinishLaunching();
     });
 
@@ -250,7 +252,8 @@ int main(int argc, char *argv[])
     const Status saved = defaults.synchronize();
     if (!saved) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Tidewick"),
-                        translated("Your settings could not be saved."), QMessageBox::Ok);
+                        translated(QT_TRANSLATE_NOOP("main", "Your settings could not be saved.")),
+                        QMessageBox::Ok);
         box.setInformativeText(saved.error());
         box.exec();
     }

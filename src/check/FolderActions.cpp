@@ -6,9 +6,20 @@
 #include "Mover.h"
 #include "Values.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
+
+namespace {
+
+// Texts a person reads, in the log or on screen.
+struct FolderActionsText
+{
+    Q_DECLARE_TR_FUNCTIONS(FolderActions)
+};
+
+} // namespace
 
 using FolderCheck::Plan;
 using FolderCheck::PlannedAction;
@@ -23,9 +34,9 @@ QByteArray nameOf(const QByteArray &path)
 QString whyUnusable(int error)
 {
     switch (error) {
-    case ENOENT: return QStringLiteral("is missing");
-    case ENOTDIR: return QStringLiteral("is not a folder");
-    default: return QStringLiteral("cannot be written to (%1)").arg(LogText::systemError(error));
+    case ENOENT: return FolderActionsText::tr("is missing");
+    case ENOTDIR: return FolderActionsText::tr("is not a folder");
+    default: return FolderActionsText::tr("cannot be written to (%1)").arg(LogText::systemError(error));
     }
 }
 
@@ -59,12 +70,12 @@ QByteArray FolderActions::prepareDestination(const Plan &plan, const QString &fo
 {
     const QString folder = LogText::quoted(folderName);
     if (plan.movedToFolder.isEmpty()) {
-        log(QStringLiteral("The folder %1 has no “Moved To” folder; nothing was moved.").arg(folder));
+        log(FolderActionsText::tr("The folder %1 has no “Moved To” folder; nothing was moved.").arg(folder));
         return {};
     }
     const QByteArray base = QFile::encodeName(plan.movedToFolder);
     if (const int error = m_ops.checkWritableFolder(base)) {
-        log(QStringLiteral("The “Moved To” folder %1 of %2 %3; nothing was moved.")
+        log(FolderActionsText::tr("The “Moved To” folder %1 of %2 %3; nothing was moved.")
                 .arg(LogText::quoted(base), folder, whyUnusable(error)));
         return {};
     }
@@ -79,14 +90,14 @@ QByteArray FolderActions::prepareDestination(const Plan &plan, const QString &fo
                 return {};
             }
         } else if (made != EEXIST) {
-            log(QStringLiteral("The dated folder %1 cannot be made (%2); nothing was moved from %3.")
+            log(FolderActionsText::tr("The dated folder %1 cannot be made (%2); nothing was moved from %3.")
                     .arg(LogText::quoted(destination), LogText::systemError(made), folder));
             return {};
         }
     }
     if (plan.datedFolder && !m_settings.dryRun) {
         if (const int error = m_ops.checkWritableFolder(destination)) {
-            log(QStringLiteral("The dated folder %1 %2; nothing was moved from %3.")
+            log(FolderActionsText::tr("The dated folder %1 %2; nothing was moved from %3.")
                     .arg(LogText::quoted(destination), whyUnusable(error), folder));
             return {};
         }
@@ -103,19 +114,19 @@ bool FolderActions::recheck(const PlannedAction &action, Plan &plan)
     const int error = m_ops.stat(action.path, &now);
     const QString path = LogText::quoted(action.path);
     if (error != 0) {
-        log(error == ENOENT ? QStringLiteral("Skipped %1: it is no longer there.").arg(path)
-                            : QStringLiteral("Skipped %1: it cannot be read (%2).")
+        log(error == ENOENT ? FolderActionsText::tr("Skipped %1: it is no longer there.").arg(path)
+                            : FolderActionsText::tr("Skipped %1: it cannot be read (%2).")
                                   .arg(path, LogText::systemError(error)));
         return false;
     }
     if (!now.isSameFile(action.stat)) {
-        log(QStringLiteral("Skipped %1: it was replaced by another item during the check.").arg(path));
+        log(FolderActionsText::tr("Skipped %1: it was replaced by another item during the check.").arg(path));
         plan.remaining.append(
             FolderCheck::itemRecord(action.displayPath(), now, PlistValue::dateTime(m_settings.now), 0));
         return false;
     }
     if (!now.isUnchanged(action.stat)) {
-        log(QStringLiteral("Skipped %1: it was modified during the check.").arg(path));
+        log(FolderActionsText::tr("Skipped %1: it was modified during the check.").arg(path));
         plan.remaining.append(FolderCheck::itemRecord(action.displayPath(), now, action.firstSeen, 0));
         return false;
     }
@@ -128,9 +139,15 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
     const QString path = LogText::quoted(action.path);
     if (m_settings.dryRun) {
         switch (plan.action) {
-        case FolderCheck::MoveToTrash: log(QStringLiteral("Would move %1 to the Trash.").arg(path)); break;
-        case FolderCheck::DeleteForGood: log(QStringLiteral("Would delete %1 for good.").arg(path)); break;
-        default: log(QStringLiteral("Would move %1 to %2.").arg(path, LogText::quoted(destination))); break;
+        case FolderCheck::MoveToTrash:
+            log(FolderActionsText::tr("Would move %1 to the Trash.").arg(path));
+            break;
+        case FolderCheck::DeleteForGood:
+            log(FolderActionsText::tr("Would delete %1 for good.").arg(path));
+            break;
+        default:
+            log(FolderActionsText::tr("Would move %1 to %2.").arg(path, LogText::quoted(destination)));
+            break;
         }
         return true;
     }
@@ -143,7 +160,7 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
                                                              : QByteArray();
     const Result<int> number = m_settings.journal->recordIntent(kind, action.path, towards, m_settings.now);
     if (!number) {
-        log(number.error() + QStringLiteral(" Nothing more is done."));
+        log(number.error() + FolderActionsText::tr(" Nothing more is done."));
         outcome->journalFailed = true;
         return false;
     }
@@ -187,11 +204,13 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
         m_settings.journal->recordFailed(*number);
         switch (kind) {
         case Journal::Kind::Trash:
-            log(QStringLiteral("%1 could not be moved to the Trash: %2.").arg(path, why));
+            log(FolderActionsText::tr("%1 could not be moved to the Trash: %2.").arg(path, why));
             break;
-        case Journal::Kind::Delete: log(QStringLiteral("%1 could not be deleted: %2.").arg(path, why)); break;
+        case Journal::Kind::Delete:
+            log(FolderActionsText::tr("%1 could not be deleted: %2.").arg(path, why));
+            break;
         case Journal::Kind::Move:
-            log(QStringLiteral("%1 could not be moved to %2: %3.")
+            log(FolderActionsText::tr("%1 could not be moved to %2: %3.")
                     .arg(path, LogText::quoted(destination), why));
             break;
         }
@@ -202,14 +221,14 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
         const bool destinationGone = kind == Journal::Kind::Move ? m_ops.checkWritableFolder(destination) != 0
                                                                  : isDestinationFailure(error);
         if (destinationGone && kind != Journal::Kind::Delete) {
-            log(QStringLiteral("The remaining items were left alone."));
+            log(FolderActionsText::tr("The remaining items were left alone."));
             outcome->stopped = true;
         }
         return false;
     }
 
     if (const Status recorded = m_settings.journal->recordDone(*number, where, placed, infoPath); !recorded) {
-        log(recorded.error() + QStringLiteral(" Nothing more is done."));
+        log(recorded.error() + FolderActionsText::tr(" Nothing more is done."));
         outcome->journalFailed = true;
     }
     // An item taken out of a Trash takes its information along, which would otherwise show a
@@ -217,21 +236,22 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
     if (kind != Journal::Kind::Trash) {
         if (const QByteArray info = FolderCheck::trashInfoFor(action.path); !info.isEmpty()) {
             if (const int infoError = m_ops.removeFile(info); infoError != 0 && infoError != ENOENT)
-                log(QStringLiteral("The Trash information %1 could not be removed: %2.")
+                log(FolderActionsText::tr("The Trash information %1 could not be removed: %2.")
                         .arg(LogText::quoted(info), LogText::systemError(infoError)));
         }
     }
     switch (kind) {
     case Journal::Kind::Trash:
-        log(nameOf(where) == nameOf(action.path)
-                ? QStringLiteral("Moved %1 to the Trash.").arg(path)
-                : QStringLiteral("Moved %1 to the Trash as %2.").arg(path, LogText::quoted(nameOf(where))));
+        log(nameOf(where) == nameOf(action.path) ? FolderActionsText::tr("Moved %1 to the Trash.").arg(path)
+                                                 : FolderActionsText::tr("Moved %1 to the Trash as %2.")
+                                                       .arg(path, LogText::quoted(nameOf(where))));
         break;
-    case Journal::Kind::Delete: log(QStringLiteral("Deleted %1 for good.").arg(path)); break;
+    case Journal::Kind::Delete: log(FolderActionsText::tr("Deleted %1 for good.").arg(path)); break;
     case Journal::Kind::Move:
-        log(QStringLiteral("Moved %1 to %2.").arg(path, LogText::quoted(where)) +
-            (partlyLeft ? QStringLiteral(" Parts of it changed during the move and stayed at the old place.")
-                        : QString()));
+        log(FolderActionsText::tr("Moved %1 to %2.").arg(path, LogText::quoted(where)) +
+            (partlyLeft
+                 ? FolderActionsText::tr(" Parts of it changed during the move and stayed at the old place.")
+                 : QString()));
         break;
     }
     return true;
@@ -245,7 +265,7 @@ FolderActions::Outcome FolderActions::run(const Folder &folder, Plan &plan)
     const int count = int(plan.actions.size());
     if (plan.action != FolderCheck::MoveToTrash && plan.action != FolderCheck::DeleteForGood &&
         plan.action != FolderCheck::MoveToFolder) {
-        log(QStringLiteral("The folder %1 has an unknown action (%2); its items were left alone.")
+        log(FolderActionsText::tr("The folder %1 has an unknown action (%2); its items were left alone.")
                 .arg(LogText::quoted(folder.name()))
                 .arg(plan.action));
         outcome.skipped = count;
@@ -279,7 +299,7 @@ FolderActions::Outcome FolderActions::run(const Folder &folder, Plan &plan)
             continue;
         }
         if (plan.action == FolderCheck::MoveToFolder && action.folder == m_destinationId) {
-            log(QStringLiteral("Skipped %1: it is in the “Moved To” folder already.")
+            log(FolderActionsText::tr("Skipped %1: it is in the “Moved To” folder already.")
                     .arg(LogText::quoted(action.path)));
             keep(action, plan);
             ++outcome.skipped;
