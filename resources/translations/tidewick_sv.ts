@@ -1654,7 +1654,23 @@ Avslutningskoder:
     </message>
 </context>
 <context>
-    <name>LeftoversText</name>
+    <name>Leftovers</name>
+    <message>
+        <source>Removed the Trash information %1 that a stopped check wrote for %2.</source>
+        <translation>Tog bort papperskorgsinformationen %1 som en stoppad kontroll skrev för %2.</translation>
+    </message>
+    <message>
+        <source>The complete copy of %1 that a stopped check made is at %2; the item itself is gone, so the copy was left there.</source>
+        <translation>Den fullständiga kopian av %1 som en stoppad kontroll gjorde finns i %2; själva objektet är borta, så kopian lämnades kvar.</translation>
+    </message>
+    <message>
+        <source>An unfinished copy of %1 that a stopped check made is at %2; the item itself is gone, so the copy was left there.</source>
+        <translation>En ofullständig kopia av %1 som en stoppad kontroll gjorde finns i %2; själva objektet är borta, så kopian lämnades kvar.</translation>
+    </message>
+    <message>
+        <source>The unfinished copy %1 of %2 could not be removed: %3.</source>
+        <translation>Den ofullständiga kopian %1 av %2 kunde inte tas bort: %3.</translation>
+    </message>
     <message>
         <source>Removed the complete copy %1 that a stopped check made of %2.</source>
         <translation>Tog bort den fullständiga kopian %1 som en stoppad kontroll gjorde av %2.</translation>
