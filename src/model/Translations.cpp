@@ -9,6 +9,16 @@
 
 namespace {
 
+// Qt's standard buttons (QDialogButtonBox, QMessageBox) that Tidewick's windows show. Qt's own
+// translations carry them where they exist for the language (qtbase_<language>.qm); Debian's Qt 6.4
+// has only the older, combined catalog for Swedish (qt_sv.qm), which lacks them, so Tidewick's
+// translation carries them too.
+[[maybe_unused]] constexpr const char *StandardButtons[] = {
+    QT_TRANSLATE_NOOP("QPlatformTheme", "OK"),    QT_TRANSLATE_NOOP("QPlatformTheme", "Cancel"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Close"), QT_TRANSLATE_NOOP("QPlatformTheme", "&Yes"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "&No"),
+};
+
 struct Installed
 {
     QTranslator *ours = nullptr;
@@ -54,8 +64,10 @@ QString install(const QString &folder)
 
     // Qt's own texts (the standard buttons) in the same language, never in one Tidewick lacks.
     auto qts = new QTranslator(QCoreApplication::instance());
-    if (qts->load(QLocale(state.language), QStringLiteral("qtbase"), QStringLiteral("_"),
-                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const QLocale language(state.language);
+    if (qts->load(language, QStringLiteral("qtbase"), QStringLiteral("_"), qtFolder) ||
+        qts->load(language, QStringLiteral("qt"), QStringLiteral("_"), qtFolder)) {
         QCoreApplication::installTranslator(qts);
         state.qts = qts;
     } else {

@@ -27,6 +27,7 @@
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -198,7 +199,8 @@ void TestSwedish::windowTexts()
         {"first tab", tabs->tabText(0), u"Mappar"_s},
         {"second tab", tabs->tabText(1), u"Schema"_s},
         {"window check box", m_window->enableBox()->text(), u"Aktivera"_s},
-        {"empty list", m_window->foldersPage()->descriptionText(), u"Inga mappar bevakas än."_s},
+        {"button", m_window->foldersPage()->button(CommandTag::AddFolder)->accessibleName(),
+         u"Lägg till mapp"_s},
     };
     for (const auto &row : expected)
         QVERIFY2(row.shown == row.swedish,
@@ -258,14 +260,21 @@ void TestSwedish::noMenuCommandStaysEnglish()
         QVERIFY2(swedish.at(i) != english.at(i) || same.contains(swedish.at(i)), qPrintable(english.at(i)));
 }
 
-// Qt's own texts come in the same language, from Qt's translations (qt6-translations-l10n).
+// Qt's own texts come in the same language: the standard buttons, and with Qt's translations
+// installed (qt6-translations-l10n) the rest of Qt's dialogs.
 void TestSwedish::standardButtons()
 {
-    if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_sv.qm"_s))
-        QSKIP("Qt's Swedish translation is not installed (qt6-translations-l10n)");
-    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Close);
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Close);
     QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), u"Avbryt"_s);
     QCOMPARE(box.button(QDialogButtonBox::Close)->text(), u"Stäng"_s);
+    QCOMPARE(box.button(QDialogButtonBox::Ok)->text(), u"OK"_s);
+    QMessageBox question(QMessageBox::Question, u"?"_s, u"?"_s, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(question.button(QMessageBox::Yes)->text(), u"&Ja"_s);
+    QCOMPARE(question.button(QMessageBox::No)->text(), u"&Nej"_s);
+    const QString qt = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFileInfo::exists(qt + u"/qtbase_sv.qm"_s) && !QFileInfo::exists(qt + u"/qt_sv.qm"_s))
+        QSKIP("Qt's Swedish translation is not installed (qt6-translations-l10n)");
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "&Open"), u"&Öppna"_s);
 }
 
 // The schedule names and the notifications are read from files in English and translated when
