@@ -344,7 +344,7 @@ void TestSwedish::swedishHelpBookMatchesTheEnglish()
 {
     const QDir english(Resources + u"/help"_s);
     const QDir swedish(english.filePath(u"sv"_s));
-    static const QRegularExpression anchor(u"id=\"([^\"]+)\""_s);
+    static const QRegularExpression anchor(u"(?:id|name)=\"([^\"]+)\""_s);
     static const QRegularExpression picture(u"src=\"(?:\\.\\./)?(images/[^\"]+)\""_s);
     static const QRegularExpression link(u"href=\"([^\"#:]+\\.html)"_s);
     const auto all = [](const QRegularExpression &pattern, const QString &text) {
