@@ -638,7 +638,7 @@ Avslutningskoder:
     </message>
     <message>
         <source>Moved To...</source>
-        <translation>Flyttat till…</translation>
+        <translation>Flyttas till…</translation>
     </message>
     <message>
         <source>You do not have write access for folder &apos;%1&apos;.</source>

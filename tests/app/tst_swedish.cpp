@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -258,6 +259,28 @@ void TestSwedish::noMenuCommandStaysEnglish()
     QVERIFY(english.size() > 20);
     for (qsizetype i = 0; i < english.size(); ++i)
         QVERIFY2(swedish.at(i) != english.at(i) || same.contains(swedish.at(i)), qPrintable(english.at(i)));
+
+    // Alt and a letter reach one command only, in the menu bar and in each menu.
+    const auto mnemonic = [](const QString &text) {
+        const qsizetype at = text.indexOf(u'&');
+        return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
+    };
+    QHash<QString, QString> taken;
+    for (QAction *menuAction : m_window->menuBar()->actions()) {
+        QList<QString> texts{u"/"_s + menuAction->text()};
+        if (menuAction->menu())
+            for (QAction *action : menuAction->menu()->actions())
+                texts << menuAction->text() + u'/' + action->text();
+        for (const QString &path : texts) {
+            const QString menu = path.section(u'/', 0, 0);
+            const QChar key = mnemonic(path.section(u'/', 1));
+            if (key.isNull())
+                continue;
+            const QString where = menu + u'/' + key;
+            QVERIFY2(!taken.contains(where), qPrintable(taken.value(where) + u" and "_s + path));
+            taken.insert(where, path);
+        }
+    }
 }
 
 // Qt's own texts come in the same language: the standard buttons, and with Qt's translations
