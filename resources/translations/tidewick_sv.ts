@@ -2664,6 +2664,26 @@ Klicka på + nedan eller släpp en mapp här från filhanteraren.</translation>
         <source>their name %@ &apos;%@&apos;</source>
         <translation>deras namn %@ &apos;%@&apos;</translation>
     </message>
+    <message>
+        <source>does not contain</source>
+        <comment>after if</comment>
+        <translation>inte innehåller</translation>
+    </message>
+    <message>
+        <source>does not start with</source>
+        <comment>after if</comment>
+        <translation>inte börjar med</translation>
+    </message>
+    <message>
+        <source>does not end with</source>
+        <comment>after if</comment>
+        <translation>inte slutar med</translation>
+    </message>
+    <message>
+        <source>is not</source>
+        <comment>after if</comment>
+        <translation>inte är</translation>
+    </message>
 </context>
 <context>
     <name>RuleSheet</name>

@@ -23,10 +23,11 @@ constexpr double DateEncodingBase = 446547.23981;
 const QString CanRemoveRuleKey = QStringLiteral("carm");
 
 // "%H:%M on %A, %d %B %Y" in the local time zone: English names in English, the translation's
-// format and the locale's names otherwise.
+// format and its language's names otherwise.
 QString formatCheckDate(const QDateTime &date)
 {
-    const QLocale locale = Translations::language().isEmpty() ? QLocale::c() : QLocale();
+    const QString language = Translations::language();
+    const QLocale locale = language.isEmpty() ? QLocale::c() : QLocale(language);
     return locale.toString(date.toLocalTime(),
                            QCoreApplication::translate("Folder", "HH:mm 'on' dddd, dd MMMM yyyy"));
 }

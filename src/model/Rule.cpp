@@ -133,23 +133,30 @@ void Rule::update()
     }
     case NameRule: {
         const bool negated = Values::toInt(m_data.value(TheInvertKey)) != 0;
+        // The comparison as a statement ("Name does not contain") and inside the folder's sentence
+        // ("… if their name does not contain"), where some languages place a negation differently.
         QString op;
+        QString inClause;
         switch (Values::toInt(m_data.value(ThePartKey))) {
         case 1:
             op = negated ? QCoreApplication::translate("Rule", "does not contain")
                          : QCoreApplication::translate("Rule", "contains");
+            inClause = negated ? QCoreApplication::translate("Rule", "does not contain", "after if") : op;
             break;
         case 2:
             op = negated ? QCoreApplication::translate("Rule", "does not start with")
                          : QCoreApplication::translate("Rule", "starts with");
+            inClause = negated ? QCoreApplication::translate("Rule", "does not start with", "after if") : op;
             break;
         case 3:
             op = negated ? QCoreApplication::translate("Rule", "does not end with")
                          : QCoreApplication::translate("Rule", "ends with");
+            inClause = negated ? QCoreApplication::translate("Rule", "does not end with", "after if") : op;
             break;
         default:
             op = negated ? QCoreApplication::translate("Rule", "is not")
                          : QCoreApplication::translate("Rule", "is");
+            inClause = negated ? QCoreApplication::translate("Rule", "is not", "after if") : op;
             break;
         }
         const QString name = Values::toString(m_data.value(TheNameKey));
@@ -157,7 +164,7 @@ void Rule::update()
                                       QCoreApplication::translate("Rule", "Name %@ '%@'"), {op, name})));
         m_show.insert(TheTextKey,
                       PlistValue::string(Texts::fill(
-                          QCoreApplication::translate("Rule", "their name %@ '%@'"), {op, name})));
+                          QCoreApplication::translate("Rule", "their name %@ '%@'"), {inClause, name})));
         break;
     }
     default: break;

@@ -11,6 +11,8 @@
 #include "FolderList.h"
 #include "FoldersPage.h"
 #include "HelpBook.h"
+#include "Item.h"
+#include "Keys.h"
 #include "MainWindow.h"
 #include "MainWindowMenus.h"
 #include "Plist.h"
@@ -95,6 +97,8 @@ private slots:
 
     void windowTexts();
     void editingAFolder();
+    void folderDescriptions_data();
+    void folderDescriptions();
     void noMenuCommandStaysEnglish();
     void standardButtons();
     void resourceTexts_data();
@@ -121,6 +125,7 @@ private:
 
 void TestSwedish::initTestCase()
 {
+    qputenv("TZ", "UTC");
     QCOMPARE(speak(QLocale::Swedish, QLocale::Sweden), u"sv"_s);
     QCOMPARE(Translations::language(), u"sv"_s);
 }
@@ -242,6 +247,59 @@ void TestSwedish::editingAFolder()
              qPrintable(alert.info));
     QCOMPARE(alert.cancel.value_or(QString()), u"Ta bort"_s);
     QCOMPARE(Bert::AlertCancelButtonTitle(), u"Avbryt"_s);
+}
+
+// The descriptions in words, as the rules and the last check make them.
+void TestSwedish::folderDescriptions_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<bool>("nameRuleOn");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QString>("description");
+    const QString unchecked = u"Mappen är ny; Tidewick har ännu inte kontrollerat dess innehåll."_s;
+    QTest::newRow("all")
+        << true << true << false
+        << u"Objekt i mappen Hämtat tas bort om de inte har ändrats på 2 veckor och deras namn inte "
+           "slutar med '.iso'.\n\n"_s +
+               unchecked;
+    QTest::newRow("any")
+        << false << true << false
+        << u"Objekt i mappen Hämtat tas bort om de inte har ändrats på 2 veckor eller om deras "
+           "namn inte slutar med '.iso'.\n\n"_s +
+               unchecked;
+    QTest::newRow("one rule on, checked")
+        << true << false << true
+        << u"Objekt i mappen Hämtat tas bort om de inte har ändrats på 2 veckor.\n\nMappen kontrollerades "
+           "senast tisdag den 3 april 2007 kl. 14:05, och då tog Tidewick bort 3 av 15 objekt."_s;
+}
+
+void TestSwedish::folderDescriptions()
+{
+    QFETCH(bool, all);
+    QFETCH(bool, nameRuleOn);
+    QFETCH(bool, checked);
+    QFETCH(QString, description);
+    TemporaryHome home;
+    auto folder = Folder::withPath(home.makeFolder(u"Hämtat"_s), home.path());
+    auto age = Rule::withType(Rule::AgeRule);
+    age->data().insert(TheTimeValueKey, PlistValue::real(2));
+    age->data().insert(TheTimeUnitKey, PlistValue::integer(Rule::Weeks));
+    auto name = Rule::withType(Rule::NameRule);
+    name->data().insert(ThePartKey, PlistValue::integer(3));
+    name->data().insert(TheInvertKey, PlistValue::integer(1));
+    name->data().insert(TheNameKey, PlistValue::string(u".iso"_s));
+    name->data().insert(TheEnabledKey, PlistValue::boolean(nameRuleOn));
+    folder->rules() = {age, name};
+    folder->data().insert(TheTestAllKey, PlistValue::integer(all ? 1 : 0));
+    if (checked) {
+        folder->setItems(Folder::Items(12, std::make_shared<Item>()));
+        folder->data().insert(TheLastOutCountKey, PlistValue::integer(3));
+        folder->setDate(QDateTime(QDate(2007, 4, 3), QTime(14, 5), Qt::UTC), TheLastTouchedKey);
+    }
+    folder->update();
+    QCOMPARE(folder->info(), description);
+    folder->updateItemCount();
+    QCOMPARE(folder->show().value(TheCountKey).toString(), checked ? u"12 objekt"_s : u"0 objekt"_s);
 }
 
 // The same window in English and in Swedish: every menu command reads differently, so none was
