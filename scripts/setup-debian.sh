@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   clang clang-format libclang-rt-dev
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-l10n-tools qt6-tools-dev-tools
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n
   libgl-dev libxkbcommon-dev
   python3 libplist-utils libplist-dev libbenchmark-dev
   cron dbus dbus-x11 xvfb xauth

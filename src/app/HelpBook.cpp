@@ -1,6 +1,7 @@
 #include "HelpBook.h"
 
 #include "HelpWindow.h"
+#include "Translations.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,14 +77,27 @@ QStringList linkedPages(const QString &html)
 } // namespace
 
 HelpBook::HelpBook(const QString &folder)
-    : m_folder(folder)
+    : HelpBook(folder, Translations::language())
 { }
+
+HelpBook::HelpBook(const QString &folder, const QString &language)
+    : m_folder(folder)
+    , m_english(folder)
+{
+    const QString translated = folder + u'/' + language;
+    if (!language.isEmpty() && QFileInfo::exists(translated + QStringLiteral("/index.html")))
+        m_folder = translated;
+}
 
 QUrl HelpBook::urlForAnchor(const QString &anchor) const
 {
-    const QString page = m_folder + u'/' + anchor + QStringLiteral(".html");
-    if (!anchor.isEmpty() && QFileInfo::exists(page))
-        return QUrl::fromLocalFile(page);
+    if (!anchor.isEmpty()) {
+        for (const QString &folder : {m_folder, m_english}) {
+            const QString page = folder + u'/' + anchor + QStringLiteral(".html");
+            if (QFileInfo::exists(page))
+                return QUrl::fromLocalFile(page);
+        }
+    }
     QUrl contents = QUrl::fromLocalFile(m_folder + QStringLiteral("/index.html"));
     if (!anchor.isEmpty())
         contents.setFragment(anchor);
@@ -104,23 +118,31 @@ bool HelpBook::open(const QString &anchor) const
     return true;
 }
 
+QString HelpBook::pathOf(const QString &file) const
+{
+    const QString page = m_folder + u'/' + file;
+    return m_folder == m_english || QFileInfo::exists(page) ? page : m_english + u'/' + file;
+}
+
 const QList<HelpBook::Page> &HelpBook::pages() const
 {
     if (m_pages)
         return *m_pages;
-    const QDir dir(m_folder);
     QStringList order{QStringLiteral("index.html")};
-    for (const QString &file : linkedPages(readPage(dir.filePath(QStringLiteral("index.html")))))
+    for (const QString &file : linkedPages(readPage(pathOf(QStringLiteral("index.html")))))
         if (!order.contains(file))
             order.append(file);
-    for (const QString &file : dir.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name))
-        if (!order.contains(file))
-            order.append(file);
+    for (const QString &folder : {m_folder, m_english})
+        for (const QString &file :
+             QDir(folder).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name))
+            if (!order.contains(file))
+                order.append(file);
     auto pages = std::make_shared<QList<Page>>();
     for (const QString &file : std::as_const(order)) {
-        if (!QFileInfo(dir.filePath(file)).isFile())
+        const QString path = pathOf(file);
+        if (!QFileInfo(path).isFile())
             continue;
-        const QString html = readPage(dir.filePath(file));
+        const QString html = readPage(path);
         pages->append({file, titleOf(html), plainText(html)});
     }
     m_pages = pages;

@@ -10,6 +10,10 @@
 // The help book: HTML pages in the bundle's Resources/help. Every help number of an alert names a
 // page of its own ("503.html"); index.html is the table of contents. An anchor without a page of
 // its own is looked for in index.html.
+//
+// A translated book lies in a subfolder named by its language ("help/sv"), with the same file names
+// and anchors; it is read when the user interface is in that language, and a page it lacks is taken
+// from the English book.
 class HelpBook
 {
 public:
@@ -23,9 +27,14 @@ public:
         QString text;  // what the page says, without its markup
     };
 
+    // The book in the user interface's language (Translations::language()).
     explicit HelpBook(const QString &folder);
+    HelpBook(const QString &folder, const QString &language);
 
+    // The folder of the book in the chosen language, and the path of one of its pages there (or in
+    // the English book when the translation lacks it).
     QString folder() const { return m_folder; }
+    QString pathOf(const QString &file) const;
     // The page for an anchor ("503"), or the contents for an empty anchor.
     QUrl urlForAnchor(const QString &anchor) const;
 
@@ -46,6 +55,7 @@ public:
 
 private:
     QString m_folder;
+    QString m_english;
     Opener m_opener;
     mutable std::shared_ptr<const QList<Page>> m_pages;
 };

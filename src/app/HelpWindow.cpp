@@ -276,7 +276,7 @@ void HelpWindow::openListed(int row)
     QListWidgetItem *item = m_list->item(row);
     if (!item)
         return;
-    setPage(QUrl::fromLocalFile(m_book.folder() + u'/' + item->data(Qt::UserRole).toString()));
+    setPage(QUrl::fromLocalFile(m_book.pathOf(item->data(Qt::UserRole).toString())));
 }
 
 HelpWindow *HelpWindow::showPage(const HelpBook &book, const QUrl &url)

@@ -29,6 +29,7 @@
 #include "SignalHandler.h"
 #include "SingleInstance.h"
 #include "StandardDescriptors.h"
+#include "Translations.h"
 #include "ValueTransformerRegistry.h"
 
 #include <QAction>
@@ -56,8 +57,8 @@ QString translated(const char *text)
 
 void describeCommandLine(QCommandLineParser &parser)
 {
-    parser.setApplicationDescription(
-        translated("Keeps your folders tidy: watched folders with rules, checked on a schedule."));
+    parser.setApplicationDescription(translated(QT_TRANSLATE_NOOP(
+        "main", "Keeps your folders tidy: watched folders with rules, checked on a schedule.")));
     parser.addHelpOption();
     parser.addVersionOption();
 }
@@ -128,6 +129,7 @@ int main(int argc, char *argv[])
         return *answered;
 
     Map app(argc, argv);
+    Translations::installForExecutable();
     QCommandLineParser parser;
     describeCommandLine(parser);
     parser.process(app); // refuses unknown options
@@ -281,8 +283,8 @@ int main(int argc, char *argv[])
 
     QTimer::singleShot(0, &kong, [&] {
         if (!defaults.loadError().isEmpty())
-            bert.alertMessage(translated("Tidewick could not read your settings."), defaults.loadError(),
-                              std::nullopt, std::nullopt, 0, &window, QString());
+            bert.alertMessage(translated(QT_TRANSLATE_NOOP("main", "Tidewick could not read your settings.")),
+                              defaults.loadError(), std::nullopt, std::nullopt, 0, &window, QString());
         kong.loadFolderList();
         firstFrame.arm(std::chrono::seconds(1));
     });
@@ -292,7 +294,8 @@ int main(int argc, char *argv[])
     const Status saved = defaults.synchronize();
     if (!saved) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Tidewick"),
-                        translated("Your settings could not be saved."), QMessageBox::Ok);
+                        translated(QT_TRANSLATE_NOOP("main", "Your settings could not be saved.")),
+                        QMessageBox::Ok);
         box.setInformativeText(saved.error());
         box.exec();
     }

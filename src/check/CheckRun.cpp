@@ -16,11 +16,22 @@
 #include "TrashCan.h"
 #include "Values.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QThread>
 
 #include <optional>
 #include <utility>
+
+namespace {
+
+// Texts a person reads, in the log or on screen.
+struct CheckRunText
+{
+    Q_DECLARE_TR_FUNCTIONS(CheckRun)
+};
+
+} // namespace
 
 namespace CheckRun {
 namespace {
@@ -45,11 +56,11 @@ void record(Folder &folder, FolderCheck::Plan &plan, int removed, const QDateTim
 
 QString folderSummary(const Folder &folder, int removed, int total, int leftAlone, bool dryRun)
 {
-    QString line = dryRun ? QStringLiteral("Checked %1 (dry run): would remove %2 of %3 items")
-                          : QStringLiteral("Checked %1: removed %2 of %3 items");
+    QString line = dryRun ? CheckRunText::tr("Checked %1 (dry run): would remove %2 of %3 items")
+                          : CheckRunText::tr("Checked %1: removed %2 of %3 items");
     line = line.arg(LogText::quoted(folder.name())).arg(removed).arg(total);
     if (leftAlone > 0)
-        line += QStringLiteral(", left %1 alone").arg(leftAlone);
+        line += CheckRunText::tr(", left %1 alone").arg(leftAlone);
     return line + u'.';
 }
 
@@ -75,7 +86,7 @@ Status storeFindings(const QString &databasePath, const QString &home, const Fol
     Result<FolderDatabase::Loaded> now = FolderDatabase::read(databasePath, home);
     if (!now)
         return Error{
-            QStringLiteral("It cannot be read any more (%1), so what the check found was not stored.")
+            CheckRunText::tr("It cannot be read any more (%1), so what the check found was not stored.")
                 .arg(now.error())};
     const qsizetype stored = FolderMerge::storeFindings(now->folders, checked);
     if (stored == 0 && !aliasWasChanged && !now->aliasWasChanged)
@@ -98,7 +109,7 @@ Result<Summary> run(const Options &options)
     const auto cancelled = [&] { return options.cancelRequested && options.cancelRequested(); };
 
     if (!QFileInfo::exists(databasePath))
-        return Error{QStringLiteral("There is no folder database at %1; nothing was checked.")
+        return Error{CheckRunText::tr("There is no folder database at %1; nothing was checked.")
                          .arg(LogText::quoted(databasePath))};
     // A dry run only reads; the database is replaced by a rename when written, so a reader
     // always sees a whole file and needs no lock.
@@ -116,7 +127,7 @@ Result<Summary> run(const Options &options)
             if (options.waiting)
                 options.waiting();
             else
-                log(QStringLiteral(
+                log(CheckRunText::tr(
                     "Another check or the application is using the folder database; waiting."));
         };
         Result<DatabaseLock> turn =
@@ -133,7 +144,7 @@ Result<Summary> run(const Options &options)
         loaded = FolderDatabase::read(databasePath, home);
     }
     if (!loaded)
-        return Error{QStringLiteral("The folder database %1 cannot be read: %2 Nothing was changed.")
+        return Error{CheckRunText::tr("The folder database %1 cannot be read: %2 Nothing was changed.")
                          .arg(LogText::quoted(databasePath), loaded.error())};
 
     FileOps realOps;
@@ -188,12 +199,12 @@ Result<Summary> run(const Options &options)
         if (!folder->isEnabled())
             continue;
         if (loaded->notFound.contains(folder.get())) {
-            log(QStringLiteral("The folder %1 cannot be found at %2; it was not checked.")
+            log(CheckRunText::tr("The folder %1 cannot be found at %2; it was not checked.")
                     .arg(LogText::quoted(folder->name()), LogText::quoted(folder->path())));
             continue;
         }
         if (checkedToday(*folder, now)) {
-            log(QStringLiteral("The folder %1 was checked today already; it is checked once a day.")
+            log(CheckRunText::tr("The folder %1 was checked today already; it is checked once a day.")
                     .arg(LogText::quoted(folder->name())));
             continue;
         }
@@ -201,7 +212,7 @@ Result<Summary> run(const Options &options)
         for (const QString &note : std::as_const(plan.notes))
             log(note);
         if (!plan.listed) {
-            log(plan.error + QStringLiteral(" It was not checked."));
+            log(plan.error + CheckRunText::tr(" It was not checked."));
             continue;
         }
         if (cancelled()) { // a listing cut short would record too few items
@@ -218,7 +229,7 @@ Result<Summary> run(const Options &options)
         bool go = true;
         const bool asks = planned > 0 && Values::toBool(folder->data().value(TheConfirmActionKey));
         if (asks && options.dryRun) {
-            log(QStringLiteral("The folder %1 asks before its items are removed.")
+            log(CheckRunText::tr("The folder %1 asks before its items are removed.")
                     .arg(LogText::quoted(folder->name())));
         } else if (asks) {
             if (options.confirm) {
@@ -228,13 +239,13 @@ Result<Summary> run(const Options &options)
                     paths.append(action.displayPath());
                 go = options.confirm(*folder, paths);
                 if (!go)
-                    log(QStringLiteral(
+                    log(CheckRunText::tr(
                             "Not confirmed: the %1 items of %2 that meet its rules were left alone.")
                             .arg(planned)
                             .arg(LogText::quoted(folder->name())));
             } else {
                 go = false;
-                log(QStringLiteral(
+                log(CheckRunText::tr(
                         "The folder %1 asks before its items are removed, and this program cannot ask; "
                         "the %2 items that meet its rules were left alone.")
                         .arg(LogText::quoted(folder->name()))
@@ -268,13 +279,13 @@ Result<Summary> run(const Options &options)
             if (options.waitingToStore)
                 options.waitingToStore();
             else
-                log(QStringLiteral(
+                log(CheckRunText::tr(
                     "Tidewick is saving the folder database; waiting to store what was found."));
         };
         if (const Status written = storeFindings(databasePath, home, *loaded, checked, waiting); !written) {
             const QString why =
-                QStringLiteral("The folder database %1 could not be written: %2 What was done "
-                               "is listed in the journal %3.")
+                CheckRunText::tr("The folder database %1 could not be written: %2 What was done "
+                                 "is listed in the journal %3.")
                     .arg(LogText::quoted(databasePath), written.error(),
                          LogText::quoted(Journal::pathFor(databasePath)));
             // Once something was moved, "nothing was changed" would be untrue.
@@ -293,7 +304,7 @@ Result<int> restoreLast(const QString &databasePath, const std::function<void(co
     // The lock file lies beside the database: a mistyped path must not leave one behind. (A
     // journal without its database is still put back.)
     if (!QFileInfo::exists(database) && !QFileInfo::exists(Journal::pathFor(database)))
-        return Error{QStringLiteral("There is no folder database at %1.").arg(LogText::quoted(database))};
+        return Error{CheckRunText::tr("There is no folder database at %1.").arg(LogText::quoted(database))};
     FileOps ops;
     return Restorer::restoreLast(database, ops, log, stopWaiting, waiting);
 }

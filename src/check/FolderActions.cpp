@@ -6,9 +6,20 @@
 #include "Mover.h"
 #include "Values.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
+
+namespace {
+
+// Texts a person reads, in the log or on screen.
+struct FolderActionsText
+{
+    Q_DECLARE_TR_FUNCTIONS(FolderActions)
+};
+
+} // namespace
 
 using FolderCheck::Plan;
 using FolderCheck::PlannedAction;
@@ -33,9 +44,9 @@ QByteArray nameOf(const QByteArray &path)
 QString whyUnusable(int error)
 {
     switch (error) {
-    case ENOENT: return QStringLiteral("is missing");
-    case ENOTDIR: return QStringLiteral("is not a folder");
-    default: return QStringLiteral("cannot be written to (%1)").arg(LogText::systemError(error));
+    case ENOENT: return FolderActionsText::tr("is missing");
+    case ENOTDIR: return FolderActionsText::tr("is not a folder");
+    default: return FolderActionsText::tr("cannot be written to (%1)").arg(LogText::systemError(error));
     }
 }
 
@@ -69,12 +80,12 @@ QByteArray FolderActions::prepareDestination(const Plan &plan, const QString &fo
 {
     const QString folder = LogText::quoted(folderName);
     if (plan.movedToFolder.isEmpty()) {
-        log(QStringLiteral("The folder %1 has no “Moved To” folder; nothing was moved.").arg(folder));
+        log(FolderActionsText::tr("The folder %1 has no “Moved To” folder; nothing was moved.").arg(folder));
         return {};
     }
     const QByteArray base = QFile::encodeName(plan.movedToFolder);
     if (const int error = m_ops.checkWritableFolder(base)) {
-        log(QStringLiteral("The “Moved To” folder %1 of %2 %3; nothing was moved.")
+        log(FolderActionsText::tr("The “Moved To” folder %1 of %2 %3; nothing was moved.")
                 .arg(LogText::quoted(base), folder, whyUnusable(error)));
         return {};
     }
@@ -89,14 +100,14 @@ QByteArray FolderActions::prepareDestination(const Plan &plan, const QString &fo
                 return {};
             }
         } else if (made != EEXIST) {
-            log(QStringLiteral("The dated folder %1 cannot be made (%2); nothing was moved from %3.")
+            log(FolderActionsText::tr("The dated folder %1 cannot be made (%2); nothing was moved from %3.")
                     .arg(LogText::quoted(destination), LogText::systemError(made), folder));
             return {};
         }
     }
     if (plan.datedFolder && !m_settings.dryRun) {
         if (const int error = m_ops.checkWritableFolder(destination)) {
-            log(QStringLiteral("The dated folder %1 %2; nothing was moved from %3.")
+            log(FolderActionsText::tr("The dated folder %1 %2; nothing was moved from %3.")
                     .arg(LogText::quoted(destination), whyUnusable(error), folder));
             return {};
         }
@@ -113,19 +124,19 @@ bool FolderActions::recheck(const PlannedAction &action, Plan &plan)
     const int error = m_ops.stat(action.path, &now);
     const QString path = LogText::quoted(action.path);
     if (error != 0) {
-        log(error == ENOENT ? QStringLiteral("Skipped %1: it is no longer there.").arg(path)
-                            : QStringLiteral("Skipped %1: it cannot be read (%2).")
+        log(error == ENOENT ? FolderActionsText::tr("Skipped %1: it is no longer there.").arg(path)
+                            : FolderActionsText::tr("Skipped %1: it cannot be read (%2).")
                                   .arg(path, LogText::systemError(error)));
         return false;
     }
     if (!now.isSameFile(action.stat)) {
-        log(QStringLiteral("Skipped %1: it was replaced by another item during the check.").arg(path));
+        log(FolderActionsText::tr("Skipped %1: it was replaced by another item during the check.").arg(path));
         plan.remaining.append(
             FolderCheck::itemRecord(action.displayPath(), now, PlistValue::dateTime(m_settings.now), 0));
         return false;
     }
     if (!now.isUnchanged(action.stat)) {
-        log(QStringLiteral("Skipped %1: it was modified during the check.").arg(path));
+        log(FolderActionsText::tr("Skipped %1: it was modified during the check.").arg(path));
         plan.remaining.append(FolderCheck::itemRecord(action.displayPath(), now, action.firstSeen, 0));
         return false;
     }
@@ -136,58 +147,37 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
                         Outcome *outcome)
 {
     if (m_settings.dryRun) {
-        // A dry run logs a line per item: made as UTF-8 from a plain path, else built in one
-        // piece rather than with arg().
-        if (m_settings.logUtf8) {
-            m_line.clear();
-            bool plain = false;
-            switch (plan.action) {
-            case FolderCheck::MoveToTrash:
-                m_line += "Would move ";
-                plain = LogText::appendQuotedPlain(&m_line, action.path);
-                m_line += " to the Trash.";
-                break;
-            case FolderCheck::DeleteForGood:
-                m_line += "Would delete ";
-                plain = LogText::appendQuotedPlain(&m_line, action.path);
-                m_line += " for good.";
-                break;
-            default:
-                m_line += "Would move ";
-                plain = LogText::appendQuotedPlain(&m_line, action.path);
-                m_line += " to ";
+        // A dry run logs a line per item: made as UTF-8 from a plain path and the line's text cut
+        // once at its places, else with arg().
+        const int kind = int(kindOf(plan));
+        if (!m_lineTexts[kind])
+            m_lineTexts[kind] = lineText(plan.action);
+        const LineText &text = *m_lineTexts[kind];
+        if (m_settings.logUtf8 && text.usable) {
+            m_line.assign(text.before);
+            bool plain = LogText::appendQuotedPlain(&m_line, action.path);
+            m_line += text.between;
+            if (plan.action == FolderCheck::MoveToFolder) {
                 plain = plain && LogText::appendQuotedPlain(&m_line, destination);
-                m_line += '.';
-                break;
+                m_line += text.after;
             }
             if (plain) {
                 m_settings.logUtf8(QByteArrayView(m_line.data(), qsizetype(m_line.size())));
                 return true;
             }
         }
-        QString line;
-        line.reserve(action.path.size() + 32 +
-                     (plan.action == FolderCheck::MoveToFolder ? destination.size() : 0));
+        const QString path = LogText::quoted(action.path);
         switch (plan.action) {
         case FolderCheck::MoveToTrash:
-            line += QLatin1StringView("Would move ");
-            LogText::appendQuoted(&line, action.path);
-            line += QLatin1StringView(" to the Trash.");
+            log(FolderActionsText::tr("Would move %1 to the Trash.").arg(path));
             break;
         case FolderCheck::DeleteForGood:
-            line += QLatin1StringView("Would delete ");
-            LogText::appendQuoted(&line, action.path);
-            line += QLatin1StringView(" for good.");
+            log(FolderActionsText::tr("Would delete %1 for good.").arg(path));
             break;
         default:
-            line += QLatin1StringView("Would move ");
-            LogText::appendQuoted(&line, action.path);
-            line += QLatin1StringView(" to ");
-            LogText::appendQuoted(&line, destination);
-            line += u'.';
+            log(FolderActionsText::tr("Would move %1 to %2.").arg(path, LogText::quoted(destination)));
             break;
         }
-        log(line);
         return true;
     }
     const QString path = LogText::quoted(action.path);
@@ -232,11 +222,13 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
         m_settings.journal->recordFailed(number);
         switch (kind) {
         case Journal::Kind::Trash:
-            log(QStringLiteral("%1 could not be moved to the Trash: %2.").arg(path, why));
+            log(FolderActionsText::tr("%1 could not be moved to the Trash: %2.").arg(path, why));
             break;
-        case Journal::Kind::Delete: log(QStringLiteral("%1 could not be deleted: %2.").arg(path, why)); break;
+        case Journal::Kind::Delete:
+            log(FolderActionsText::tr("%1 could not be deleted: %2.").arg(path, why));
+            break;
         case Journal::Kind::Move:
-            log(QStringLiteral("%1 could not be moved to %2: %3.")
+            log(FolderActionsText::tr("%1 could not be moved to %2: %3.")
                     .arg(path, LogText::quoted(destination), why));
             break;
         }
@@ -247,14 +239,14 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
         const bool destinationGone = kind == Journal::Kind::Move ? m_ops.checkWritableFolder(destination) != 0
                                                                  : isDestinationFailure(error);
         if (destinationGone && kind != Journal::Kind::Delete) {
-            log(QStringLiteral("The remaining items were left alone."));
+            log(FolderActionsText::tr("The remaining items were left alone."));
             outcome->stopped = true;
         }
         return false;
     }
 
     if (const Status recorded = m_settings.journal->recordDone(number, where, placed, infoPath); !recorded) {
-        log(recorded.error() + QStringLiteral(" Nothing more is done."));
+        log(recorded.error() + FolderActionsText::tr(" Nothing more is done."));
         outcome->journalFailed = true;
     }
     // An item taken out of a Trash takes its information along, which would otherwise show a
@@ -262,21 +254,22 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
     if (kind != Journal::Kind::Trash) {
         if (const QByteArray info = FolderCheck::trashInfoFor(action.path); !info.isEmpty()) {
             if (const int infoError = m_ops.removeFile(info); infoError != 0 && infoError != ENOENT)
-                log(QStringLiteral("The Trash information %1 could not be removed: %2.")
+                log(FolderActionsText::tr("The Trash information %1 could not be removed: %2.")
                         .arg(LogText::quoted(info), LogText::systemError(infoError)));
         }
     }
     switch (kind) {
     case Journal::Kind::Trash:
-        log(nameOf(where) == nameOf(action.path)
-                ? QStringLiteral("Moved %1 to the Trash.").arg(path)
-                : QStringLiteral("Moved %1 to the Trash as %2.").arg(path, LogText::quoted(nameOf(where))));
+        log(nameOf(where) == nameOf(action.path) ? FolderActionsText::tr("Moved %1 to the Trash.").arg(path)
+                                                 : FolderActionsText::tr("Moved %1 to the Trash as %2.")
+                                                       .arg(path, LogText::quoted(nameOf(where))));
         break;
-    case Journal::Kind::Delete: log(QStringLiteral("Deleted %1 for good.").arg(path)); break;
+    case Journal::Kind::Delete: log(FolderActionsText::tr("Deleted %1 for good.").arg(path)); break;
     case Journal::Kind::Move:
-        log(QStringLiteral("Moved %1 to %2.").arg(path, LogText::quoted(where)) +
-            (partlyLeft ? QStringLiteral(" Parts of it changed during the move and stayed at the old place.")
-                        : QString()));
+        log(FolderActionsText::tr("Moved %1 to %2.").arg(path, LogText::quoted(where)) +
+            (partlyLeft
+                 ? FolderActionsText::tr(" Parts of it changed during the move and stayed at the old place.")
+                 : QString()));
         break;
     }
     return true;
@@ -295,13 +288,13 @@ bool FolderActions::recordIntents(const Plan &plan, size_t from, size_t to, cons
         const Result<int> number =
             m_settings.journal->recordIntent(kind, action.path, towards, m_settings.now, false);
         if (!number) {
-            log(number.error() + QStringLiteral(" Nothing more is done."));
+            log(number.error() + FolderActionsText::tr(" Nothing more is done."));
             return false;
         }
         numbers[i] = *number;
     }
     if (const Status flushed = m_settings.journal->flush(); !flushed) {
-        log(flushed.error() + QStringLiteral(" Nothing more is done."));
+        log(flushed.error() + FolderActionsText::tr(" Nothing more is done."));
         return false;
     }
     return true;
@@ -313,6 +306,27 @@ void FolderActions::dropIntents(const std::vector<int> &numbers, size_t from, si
         m_settings.journal->recordFailed(numbers[i]);
 }
 
+FolderActions::LineText FolderActions::lineText(int action)
+{
+    // The translated text, cut at its places; usable only with each place once and in order.
+    const QString text =
+        action == FolderCheck::MoveToTrash     ? FolderActionsText::tr("Would move %1 to the Trash.")
+        : action == FolderCheck::DeleteForGood ? FolderActionsText::tr("Would delete %1 for good.")
+                                               : FolderActionsText::tr("Would move %1 to %2.");
+    const bool two = action == FolderCheck::MoveToFolder;
+    const qsizetype first = text.indexOf(u"%1");
+    const qsizetype second = two ? text.indexOf(u"%2") : text.size();
+    LineText cut;
+    cut.usable = first >= 0 && second > first && text.count(u"%1") == 1 && (!two || text.count(u"%2") == 1);
+    if (!cut.usable)
+        return cut;
+    cut.before = text.left(first).toStdString();
+    cut.between = text.mid(first + 2, second - first - 2).toStdString();
+    if (two)
+        cut.after = text.mid(second + 2).toStdString();
+    return cut;
+}
+
 FolderActions::Outcome FolderActions::run(const Folder &folder, Plan &plan)
 {
     Outcome outcome;
@@ -321,7 +335,7 @@ FolderActions::Outcome FolderActions::run(const Folder &folder, Plan &plan)
     const int count = int(plan.actions.size());
     if (plan.action != FolderCheck::MoveToTrash && plan.action != FolderCheck::DeleteForGood &&
         plan.action != FolderCheck::MoveToFolder) {
-        log(QStringLiteral("The folder %1 has an unknown action (%2); its items were left alone.")
+        log(FolderActionsText::tr("The folder %1 has an unknown action (%2); its items were left alone.")
                 .arg(LogText::quoted(folder.name()))
                 .arg(plan.action));
         outcome.skipped = count;
@@ -373,7 +387,7 @@ FolderActions::Outcome FolderActions::run(const Folder &folder, Plan &plan)
             continue;
         }
         if (plan.action == FolderCheck::MoveToFolder && action.folder == m_destinationId) {
-            log(QStringLiteral("Skipped %1: it is in the “Moved To” folder already.")
+            log(FolderActionsText::tr("Skipped %1: it is in the “Moved To” folder already.")
                     .arg(LogText::quoted(action.path)));
             if (!m_settings.dryRun)
                 dropIntents(numbers, i, i + 1);

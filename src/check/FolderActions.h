@@ -8,7 +8,9 @@
 #include <QDateTime>
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,5 +80,14 @@ private:
     TrashCan &m_trash;
     Settings m_settings;
     Scanner::FileId m_destinationId{0, 0};
+    // A dry run's line for each kind of action, cut at the places of its paths.
+    struct LineText
+    {
+        std::string before, between, after; // UTF-8
+        bool usable = false;
+    };
+    static LineText lineText(int action);
+
     std::string m_line; // a dry run's line, its buffer kept from item to item
+    std::array<std::optional<LineText>, 3> m_lineTexts;
 };

@@ -9,6 +9,7 @@
 #include "RuleMatcher.h"
 #include "Values.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -17,6 +18,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+namespace {
+
+// Texts a person reads, in the log or on screen.
+struct FolderCheckText
+{
+    Q_DECLARE_TR_FUNCTIONS(FolderCheck)
+};
+
+} // namespace
 
 namespace FolderCheck {
 namespace {
@@ -189,9 +200,10 @@ Plan plan(const Folder &folder, const Context &context)
     const QString canonical = QFileInfo(folder.path()).canonicalFilePath();
     if (FolderPolicy::isSystemFolder(folder.path()) ||
         (!canonical.isEmpty() && FolderPolicy::isSystemFolder(canonical))) {
-        plan.error = QStringLiteral("The folder %1 is one of the system's own folders, which Tidewick never "
-                                    "checks whatever the rules say.")
-                         .arg(LogText::quoted(folder.path()));
+        plan.error =
+            FolderCheckText::tr("The folder %1 is one of the system's own folders, which Tidewick never "
+                                "checks whatever the rules say.")
+                .arg(LogText::quoted(folder.path()));
         return plan;
     }
     const PlistDictionary &data = folder.data();
@@ -262,7 +274,7 @@ Plan plan(const Folder &folder, const Context &context)
             if (context.recordItems)
                 plan.remaining.append(itemRecord(path, entry.stat, firstSeen, hits));
             ++plan.leftAlone;
-            plan.notes.append(QStringLiteral("%1 looks like a download in progress; it was left alone.")
+            plan.notes.append(FolderCheckText::tr("%1 looks like a download in progress; it was left alone.")
                                   .arg(LogText::quoted(path)));
             if (context.onEntry)
                 context.onEntry(nullptr, plan.listedItems);
@@ -273,8 +285,8 @@ Plan plan(const Folder &folder, const Context &context)
             if (context.recordItems)
                 plan.remaining.append(itemRecord(path, entry.stat, firstSeen, hits));
             ++plan.leftAlone;
-            plan.notes.append(
-                QStringLiteral("%1 is in the Trash already; it was left alone.").arg(LogText::quoted(path)));
+            plan.notes.append(FolderCheckText::tr("%1 is in the Trash already; it was left alone.")
+                                  .arg(LogText::quoted(path)));
             if (context.onEntry)
                 context.onEntry(nullptr, plan.listedItems);
         } else {

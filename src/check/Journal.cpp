@@ -2,6 +2,7 @@
 
 #include "LogText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -10,6 +11,16 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+
+// Texts a person reads, in the log or on screen.
+struct JournalText
+{
+    Q_DECLARE_TR_FUNCTIONS(Journal)
+};
+
+} // namespace
 
 namespace {
 
@@ -58,7 +69,7 @@ Status Journal::begin(const QDateTime &began)
     const QByteArray native = QFile::encodeName(m_path);
     m_fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (m_fd < 0)
-        return Error{QStringLiteral("The journal %1 cannot be written: %2.")
+        return Error{JournalText::tr("The journal %1 cannot be written: %2.")
                          .arg(LogText::quoted(m_path), LogText::systemError(errno))};
     return append(Magic + "\nbegin " + began.toUTC().toString(Qt::ISODate).toLatin1(), true);
 }
@@ -72,12 +83,12 @@ Status Journal::append(const QByteArray &line, bool flush)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return Error{QStringLiteral("The journal %1 cannot be written: %2.")
+            return Error{JournalText::tr("The journal %1 cannot be written: %2.")
                              .arg(LogText::quoted(m_path), LogText::systemError(n < 0 ? errno : EIO))};
         done += n;
     }
     if (flush && ::fdatasync(m_fd) != 0)
-        return Error{QStringLiteral("The journal %1 cannot be written: %2.")
+        return Error{JournalText::tr("The journal %1 cannot be written: %2.")
                          .arg(LogText::quoted(m_path), LogText::systemError(errno))};
     return {};
 }
@@ -145,7 +156,7 @@ Status Journal::openToAppend()
     const QByteArray native = QFile::encodeName(m_path);
     m_fd = ::open(native.constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (m_fd < 0)
-        return Error{QStringLiteral("The journal %1 cannot be written: %2.")
+        return Error{JournalText::tr("The journal %1 cannot be written: %2.")
                          .arg(LogText::quoted(m_path), LogText::systemError(errno))};
     return {};
 }
@@ -171,11 +182,11 @@ Result<Journal::Contents> Journal::read(const QString &path)
     if (!file.exists())
         return contents;
     if (!file.open(QIODevice::ReadOnly))
-        return Error{QStringLiteral("The journal %1 cannot be read: %2.")
+        return Error{JournalText::tr("The journal %1 cannot be read: %2.")
                          .arg(LogText::quoted(path), file.errorString())};
     const auto damaged = [&](int line) {
         return Error{
-            QStringLiteral("The journal %1 is damaged at line %2.").arg(LogText::quoted(path)).arg(line)};
+            JournalText::tr("The journal %1 is damaged at line %2.").arg(LogText::quoted(path)).arg(line)};
     };
     QHash<int, size_t> positions;
     const auto entry = [&](const QByteArray &field) -> Entry * {
@@ -196,7 +207,7 @@ Result<Journal::Contents> Journal::read(const QString &path)
         if (lineNumber == 1) {
             if (line != Magic)
                 return Error{
-                    QStringLiteral("%1 is not a journal of this program.").arg(LogText::quoted(path))};
+                    JournalText::tr("%1 is not a journal of this program.").arg(LogText::quoted(path))};
             continue;
         }
         if (f[0] == "begin" && f.size() == 2) {

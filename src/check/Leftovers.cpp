@@ -4,10 +4,21 @@
 #include "LogText.h"
 #include "Mover.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+
+// Texts a person reads, in the log or on screen.
+struct LeftoversText
+{
+    Q_DECLARE_TR_FUNCTIONS(Leftovers)
+};
+
+} // namespace
 
 namespace Leftovers {
 namespace {
@@ -60,7 +71,7 @@ int removeGhostInformation(FileOps &ops, const Journal::Entry &entry,
         if (!describes(readSmallFile(info), entry.source))
             continue;
         if (ops.removeFile(info) == 0) {
-            say(QStringLiteral("Removed the Trash information %1 that a stopped check wrote for %2.")
+            say(LeftoversText::tr("Removed the Trash information %1 that a stopped check wrote for %2.")
                     .arg(LogText::quoted(info), LogText::quoted(entry.source)));
             ++removed;
         }
@@ -92,22 +103,23 @@ int cleanUp(const QString &journalPath, FileOps &ops, const std::function<void(c
             const QString copy = LogText::quoted(entry.staging);
             if (!itemStayed) {
                 say(entry.staged
-                        ? QStringLiteral("The complete copy of %1 that a stopped check made is at %2; "
-                                         "the item itself is gone, so the copy was left there.")
+                        ? LeftoversText::tr("The complete copy of %1 that a stopped check made is at %2; "
+                                            "the item itself is gone, so the copy was left there.")
                               .arg(item, copy)
-                        : QStringLiteral("An unfinished copy of %1 that a stopped check made is at %2; "
-                                         "the item itself is gone, so the copy was left there.")
+                        : LeftoversText::tr("An unfinished copy of %1 that a stopped check made is at %2; "
+                                            "the item itself is gone, so the copy was left there.")
                               .arg(item, copy));
                 continue;
             }
             if (const int error = ops.removeTree(entry.staging); error != 0) {
-                say(QStringLiteral("The unfinished copy %1 of %2 could not be removed: %3.")
+                say(LeftoversText::tr("The unfinished copy %1 of %2 could not be removed: %3.")
                         .arg(copy, item, LogText::systemError(error)));
                 continue;
             }
-            say(QStringLiteral("Removed the %1 copy %2 that a stopped check made of %3.")
-                    .arg(entry.staged ? QStringLiteral("complete") : QStringLiteral("unfinished"), copy,
-                         item));
+            say((entry.staged
+                     ? LeftoversText::tr("Removed the complete copy %1 that a stopped check made of %2.")
+                     : LeftoversText::tr("Removed the unfinished copy %1 that a stopped check made of %2."))
+                    .arg(copy, item));
             ++removed;
         }
         if (!itemStayed)

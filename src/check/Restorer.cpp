@@ -4,8 +4,19 @@
 #include "LogText.h"
 #include "Mover.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
+
+namespace {
+
+// Texts a person reads, in the log or on screen.
+struct RestorerText
+{
+    Q_DECLARE_TR_FUNCTIONS(Restorer)
+};
+
+} // namespace
 
 namespace Restorer {
 namespace {
@@ -145,22 +156,23 @@ QString logLine(const ItemReport &item)
     const QString source = LogText::quoted(item.source);
     const QString where = LogText::quoted(item.where);
     switch (item.outcome) {
-    case Outcome::Restored: return QStringLiteral("Put %1 back.").arg(source);
+    case Outcome::Restored: return RestorerText::tr("Put %1 back.").arg(source);
     case Outcome::RestoredRenamed:
-        return QStringLiteral("Put %1 back as %2, because its name is taken.")
+        return RestorerText::tr("Put %1 back as %2, because its name is taken.")
             .arg(source, LogText::quoted(nameOf(item.restoredAs)));
-    case Outcome::AlreadyRestored: return QStringLiteral("%1 was put back already.").arg(source);
+    case Outcome::AlreadyRestored: return RestorerText::tr("%1 was put back already.").arg(source);
     case Outcome::DeletedForGood:
-        return QStringLiteral("%1 was deleted for good and cannot be put back.").arg(source);
+        return RestorerText::tr("%1 was deleted for good and cannot be put back.").arg(source);
     case Outcome::NoLongerThere:
-        return QStringLiteral("%1 cannot be put back: it is no longer at %2.").arg(source, where);
+        return RestorerText::tr("%1 cannot be put back: it is no longer at %2.").arg(source, where);
     case Outcome::AnotherItem:
-        return QStringLiteral("%1 cannot be put back: %2 is another item now.").arg(source, where);
+        return RestorerText::tr("%1 cannot be put back: %2 is another item now.").arg(source, where);
     case Outcome::FolderNotMade:
-        return QStringLiteral("%1 cannot be put back: its folder cannot be made again.").arg(source);
-    case Outcome::MoveFailed: return QStringLiteral("%1 could not be put back: %2.").arg(source, item.detail);
+        return RestorerText::tr("%1 cannot be put back: its folder cannot be made again.").arg(source);
+    case Outcome::MoveFailed:
+        return RestorerText::tr("%1 could not be put back: %2.").arg(source, item.detail);
     case Outcome::CutShort:
-        return QStringLiteral("%1 was being moved to %2 when the check stopped; look for it there.")
+        return RestorerText::tr("%1 was being moved to %2 when the check stopped; look for it there.")
             .arg(source, where);
     }
     return source;
@@ -178,17 +190,17 @@ Result<int> restoreLast(const QString &databasePath, FileOps &ops,
         if (waiting)
             waiting();
         else
-            say(QStringLiteral("A check is running; waiting for it to end."));
+            say(RestorerText::tr("A check is running; waiting for it to end."));
     });
     if (!report)
         return Error{report.error()};
     if (report->journalEmpty) {
-        say(QStringLiteral("There is nothing to put back: no check has removed anything yet."));
+        say(RestorerText::tr("There is nothing to put back: no check has removed anything yet."));
         return 0;
     }
     for (const ItemReport &item : report->items) {
         if (item.madeFolder)
-            say(QStringLiteral("Made the folder %1 again.").arg(LogText::quoted(parentOf(item.source))));
+            say(RestorerText::tr("Made the folder %1 again.").arg(LogText::quoted(parentOf(item.source))));
         if (!item.journalProblem.isEmpty())
             say(item.journalProblem);
         say(logLine(item));

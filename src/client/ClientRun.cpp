@@ -4,10 +4,21 @@
 #include "LogWriter.h"
 #include "Paths.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
 
 #include <optional>
+
+namespace {
+
+// Texts a person reads, in the log or on screen.
+struct ClientRunText
+{
+    Q_DECLARE_TR_FUNCTIONS(ClientRun)
+};
+
+} // namespace
 
 using namespace Qt::StringLiterals;
 
@@ -63,7 +74,8 @@ public:
     {
         return [this] {
             m_run.m_log.write(
-                u"%1: another check, or Tidewick saving, is using the folder database; waiting up to %2."_s
+                ClientRunText::tr(
+                    "%1: another check, or Tidewick saving, is using the folder database; waiting up to %2.")
                     .arg(m_run.m_programName, seconds()));
             m_run.m_log.flush();
         };
@@ -73,14 +85,17 @@ public:
     std::optional<int> gaveUp() const
     {
         if (m_stopped) {
-            m_run.m_log.write(u"%1: stopped while waiting for the folder database; nothing was done."_s.arg(
-                m_run.m_programName));
+            m_run.m_log.write(
+                ClientRunText::tr("%1: stopped while waiting for the folder database; nothing was done.")
+                    .arg(m_run.m_programName));
             return CommandLine::Cancelled;
         }
         if (m_expired) {
             m_run.m_log.write(
-                u"%1: the folder database was still in use after %2; nothing was done. The next "
-                u"check will try again."_s.arg(m_run.m_programName, seconds()));
+                ClientRunText::tr(
+                    "%1: the folder database was still in use after %2; nothing was done. The next "
+                    "check will try again.")
+                    .arg(m_run.m_programName, seconds()));
             return CommandLine::Busy;
         }
         return std::nullopt;
@@ -99,9 +114,10 @@ private:
 int ClientRun::check(const Hooks &hooks) const
 {
     const QString database = Paths::abbreviated(databasePath());
-    m_log.write(m_options.dryRun ? u"%1: dry run of the folders in %2; nothing will be changed."_s.arg(
-                                       m_programName, database)
-                                 : u"%1: checking the folders in %2."_s.arg(m_programName, database));
+    m_log.write(m_options.dryRun
+                    ? ClientRunText::tr("%1: dry run of the folders in %2; nothing will be changed.")
+                          .arg(m_programName, database)
+                    : ClientRunText::tr("%1: checking the folders in %2.").arg(m_programName, database));
     // How long the check may wait to start. A dry run only reads (the database is replaced by a
     // rename when written), so it never waits.
     Wait wait(*this, hooks);
@@ -135,8 +151,9 @@ int ClientRun::check(const Hooks &hooks) const
     options.stopWaiting = wait.stop();
     options.waiting = wait.started();
     options.waitingToStore = [this] {
-        m_log.write(u"%1: Tidewick is saving the folder database; waiting to store what was found."_s.arg(
-            m_programName));
+        m_log.write(
+            ClientRunText::tr("%1: Tidewick is saving the folder database; waiting to store what was found.")
+                .arg(m_programName));
         m_log.flush();
     };
 
@@ -144,24 +161,32 @@ int ClientRun::check(const Hooks &hooks) const
     if (!result) {
         if (const std::optional<int> exitCode = wait.gaveUp())
             return *exitCode;
-        m_log.write(u"%1: the check could not run: %2"_s.arg(m_programName, result.error()));
+        m_log.write(ClientRunText::tr("%1: the check could not run: %2").arg(m_programName, result.error()));
         return CommandLine::Failed;
     }
     const CheckRun::Summary &summary = *result;
-    const QString folders = count(summary.foldersChecked, u"folder checked"_s, u"folders checked"_s);
-    const QString items = count(summary.itemsRemoved, u"item"_s, u"items"_s);
-    const QString skipped = count(summary.itemsSkipped, u"item skipped"_s, u"items skipped"_s);
+    const QString folders = count(summary.foldersChecked, ClientRunText::tr("folder checked"),
+                                  ClientRunText::tr("folders checked"));
+    const QString items = count(summary.itemsRemoved, ClientRunText::tr("item"), ClientRunText::tr("items"));
+    const QString skipped =
+        count(summary.itemsSkipped, ClientRunText::tr("item skipped"), ClientRunText::tr("items skipped"));
     QString text;
     if (m_options.dryRun)
-        text = u"%1: dry run %2 %3, %4 to remove, %5; nothing was changed."_s.arg(
-            m_programName, summary.cancelled ? u"stopped after"_s : u"finished:"_s, folders, items, skipped);
+        text =
+            ClientRunText::tr("%1: dry run %2 %3, %4 to remove, %5; nothing was changed.")
+                .arg(m_programName,
+                     summary.cancelled ? ClientRunText::tr("stopped after") : ClientRunText::tr("finished:"),
+                     folders, items, skipped);
     else
-        text = u"%1: check %2 %3, %4 removed, %5."_s.arg(
-            m_programName, summary.cancelled ? u"stopped after"_s : u"finished:"_s, folders, items, skipped);
+        text =
+            ClientRunText::tr("%1: check %2 %3, %4 removed, %5.")
+                .arg(m_programName,
+                     summary.cancelled ? ClientRunText::tr("stopped after") : ClientRunText::tr("finished:"),
+                     folders, items, skipped);
     m_log.write(text);
     if (!summary.notRecorded.isEmpty()) {
-        m_log.write(
-            u"%1: what the check found was not recorded: %2"_s.arg(m_programName, summary.notRecorded));
+        m_log.write(ClientRunText::tr("%1: what the check found was not recorded: %2")
+                        .arg(m_programName, summary.notRecorded));
         m_log.flush();
         return CommandLine::NotRecorded;
     }
@@ -171,17 +196,19 @@ int ClientRun::check(const Hooks &hooks) const
 
 int ClientRun::restoreLast(const Hooks &hooks) const
 {
-    m_log.write(u"%1: putting back the items of the last check (%2)."_s.arg(
-        m_programName, Paths::abbreviated(databasePath())));
+    m_log.write(ClientRunText::tr("%1: putting back the items of the last check (%2).")
+                    .arg(m_programName, Paths::abbreviated(databasePath())));
     Wait wait(*this, hooks);
     const Result<int> restored = CheckRun::restoreLast(
         databasePath(), [this](const QString &line) { m_log.write(line); }, wait.stop(), wait.started());
     if (!restored) {
         if (const std::optional<int> exitCode = wait.gaveUp())
             return *exitCode;
-        m_log.write(u"%1: nothing was put back: %2"_s.arg(m_programName, restored.error()));
+        m_log.write(ClientRunText::tr("%1: nothing was put back: %2").arg(m_programName, restored.error()));
         return CommandLine::Failed;
     }
-    m_log.write(u"%1: %2 put back."_s.arg(m_programName, count(*restored, u"item"_s, u"items"_s)));
+    m_log.write(
+        ClientRunText::tr("%1: %2 put back.")
+            .arg(m_programName, count(*restored, ClientRunText::tr("item"), ClientRunText::tr("items"))));
     return CommandLine::Finished;
 }

@@ -1,9 +1,21 @@
 #include "ConfirmQuestion.h"
 
+#include <QCoreApplication>
+
 #include "Folder.h"
 #include "Keys.h"
 #include "Paths.h"
 #include "Values.h"
+
+namespace {
+
+// Texts a person reads, in the log or on screen.
+struct ConfirmQuestionText
+{
+    Q_DECLARE_TR_FUNCTIONS(ConfirmQuestion)
+};
+
+} // namespace
 
 using namespace Qt::StringLiterals;
 
@@ -23,34 +35,38 @@ ConfirmQuestion ConfirmQuestion::forFolder(const Folder &folder, const QStringLi
     const QString folderName = Paths::displayName(folder.path());
     const QString what =
         itemPaths.size() == 1
-            ? u"“%1” from “%2”"_s.arg(relativeName(folder.path(), itemPaths.first()), folderName)
-            : u"%1 items from “%2”"_s.arg(itemPaths.size()).arg(folderName);
+            ? ConfirmQuestionText::tr("“%1” from “%2”")
+                  .arg(relativeName(folder.path(), itemPaths.first()), folderName)
+            : ConfirmQuestionText::tr("%1 items from “%2”").arg(itemPaths.size()).arg(folderName);
 
     ConfirmQuestion question;
     switch (Values::toInt(folder.data().value(TheActionKey))) {
     case 1:
-        question.text = u"Delete %1 for good?"_s.arg(what);
+        question.text = ConfirmQuestionText::tr("Delete %1 for good?").arg(what);
         question.destructive = true;
         break;
     case 2: {
         const QString destination =
             Paths::standardized(Values::toString(folder.data().value(TheMoveToFolderKey)));
-        question.text = u"Move %1 into “%2”?"_s.arg(what, Paths::displayName(destination));
+        question.text =
+            ConfirmQuestionText::tr("Move %1 into “%2”?").arg(what, Paths::displayName(destination));
         break;
     }
-    case 0: question.text = u"Move %1 to the Trash?"_s.arg(what); break;
-    default: question.text = u"Act on %1?"_s.arg(what); break;
+    case 0: question.text = ConfirmQuestionText::tr("Move %1 to the Trash?").arg(what); break;
+    default: question.text = ConfirmQuestionText::tr("Act on %1?").arg(what); break;
     }
-    question.informative = question.destructive
-                               ? u"The folder is set to ask first. Deleted items cannot be put back. "
-                                 u"With No, the items stay where they are."_s
-                               : u"The folder is set to ask first. With No, the items stay where they are."_s;
+    question.informative =
+        question.destructive
+            ? ConfirmQuestionText::tr("The folder is set to ask first. Deleted items cannot be put back. "
+                                      "With No, the items stay where they are.")
+            : ConfirmQuestionText::tr(
+                  "The folder is set to ask first. With No, the items stay where they are.");
 
     QStringList lines;
     for (qsizetype i = 0; i < itemPaths.size() && i < MaxListed; ++i)
         lines << relativeName(folder.path(), itemPaths.at(i));
     if (itemPaths.size() > MaxListed)
-        lines << u"… and %1 more"_s.arg(itemPaths.size() - MaxListed);
+        lines << ConfirmQuestionText::tr("… and %1 more").arg(itemPaths.size() - MaxListed);
     question.details = lines.join(u'\n');
     return question;
 }

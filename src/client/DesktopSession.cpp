@@ -1,6 +1,17 @@
 #include "DesktopSession.h"
 
+#include <QCoreApplication>
 #include <QStringList>
+
+namespace {
+
+// Texts a person reads, in the log or on screen.
+struct DesktopSessionText
+{
+    Q_DECLARE_TR_FUNCTIONS(DesktopSession)
+};
+
+} // namespace
 
 using namespace Qt::StringLiterals;
 
@@ -32,12 +43,12 @@ QString describe(const QProcessEnvironment &environment)
     const QString x11 = environment.value(u"DISPLAY"_s);
     const QString chosen = environment.value(u"QT_QPA_PLATFORM"_s);
     if (!wayland.isEmpty())
-        parts << u"Wayland display %1"_s.arg(wayland);
+        parts << DesktopSessionText::tr("Wayland display %1").arg(wayland);
     if (!x11.isEmpty())
-        parts << u"display %1"_s.arg(x11);
+        parts << DesktopSessionText::tr("display %1").arg(x11);
     if (!chosen.isEmpty())
-        parts << u"platform %1"_s.arg(chosen);
-    return parts.isEmpty() ? u"no display"_s : parts.join(u", "_s);
+        parts << DesktopSessionText::tr("platform %1").arg(chosen);
+    return parts.isEmpty() ? DesktopSessionText::tr("no display") : parts.join(u", "_s);
 }
 
 } // namespace DesktopSession

@@ -9,9 +9,20 @@
 #include "LogWriter.h"
 #include "StandardDescriptors.h"
 #include "StopSignal.h"
+#include "Translations.h"
 #include "WindowedCheck.h"
 
 #include <QApplication>
+
+namespace {
+
+// Texts a person reads, in the log or on screen.
+struct ClientRunText
+{
+    Q_DECLARE_TR_FUNCTIONS(ClientRun)
+};
+
+} // namespace
 
 using namespace Qt::StringLiterals;
 
@@ -49,7 +60,8 @@ int main(int argc, char *argv[])
     if (platforms.isEmpty()) {
         log.takeQtMessages();
         QCoreApplication app(argc, argv);
-        log.write(u"%1: no desktop session; checking without showing progress."_s.arg(name));
+        Translations::installForExecutable();
+        log.write(ClientRunText::tr("%1: no desktop session; checking without showing progress.").arg(name));
         return runWithoutWindow(run);
     }
 
@@ -59,11 +71,12 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", platforms.toLocal8Bit());
     qInstallMessageHandler(dropMessage);
     QApplication app(argc, argv);
+    Translations::installForExecutable();
     log.takeQtMessages();
     if (QGuiApplication::platformName() == DesktopSession::FallbackPlatform) {
-        log.write(
-            u"%1: the desktop session (%2) could not be reached; checking without showing progress."_s.arg(
-                name, DesktopSession::describe(environment)));
+        log.write(ClientRunText::tr(
+                      "%1: the desktop session (%2) could not be reached; checking without showing progress.")
+                      .arg(name, DesktopSession::describe(environment)));
         return runWithoutWindow(run);
     }
     return WindowedCheck(run, name).exec();

@@ -7,6 +7,7 @@
 #include "LogWriter.h"
 #include "StandardDescriptors.h"
 #include "StopSignal.h"
+#include "Translations.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     if (!StandardDescriptors::ensureOpen())
         return 1;
     QCoreApplication app(argc, argv);
+    Translations::installForExecutable();
     const QString name = u"Mirefall"_s;
     const Result<ClientOptions> options = CommandLine::parse(QCoreApplication::arguments().mid(1));
     if (const std::optional<int> exitCode = CommandLine::respond(options, name, false))

@@ -11,6 +11,7 @@
 #include "Paths.h"
 #include "RegistryImport.h"
 #include "StandardDescriptors.h"
+#include "Translations.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,10 +28,10 @@ int fail(const QString &reason)
     return 1;
 }
 
-QString tr(const char *text, int n = -1)
+struct Dunsgrove
 {
-    return QCoreApplication::translate("Dunsgrove", text, nullptr, n);
-}
+    Q_DECLARE_TR_FUNCTIONS(Dunsgrove)
+};
 
 } // namespace
 
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
         return 1;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Dunsgrove"));
+    Translations::installForExecutable();
 
     const QString home = Paths::home();
     const QString registry = home + QStringLiteral("/Library/Preferences/com.fenlow.Tidewick.registry");
@@ -48,15 +50,15 @@ int main(int argc, char *argv[])
 
     // The database is never replaced: the import is only for a start without one.
     if (QFileInfo::exists(database))
-        return fail(tr("A folder database exists already, so nothing was imported."));
+        return fail(Dunsgrove::tr("A folder database exists already, so nothing was imported."));
 
     const Result<RegistryImport::Outcome> imported = RegistryImport::readFile(registry, home);
     if (!imported)
         return fail(imported.error());
 
     if (!QDir().mkpath(Paths::programFolder()))
-        return fail(
-            tr("The folder “%1” cannot be created.").arg(QDir::toNativeSeparators(Paths::programFolder())));
+        return fail(Dunsgrove::tr("The folder “%1” cannot be created.")
+                        .arg(QDir::toNativeSeparators(Paths::programFolder())));
     // Written under the database lock, as every writer does; whoever holds it only writes, so the
     // wait is short, and the application ends an import that takes longer than its bound.
     const Result<DatabaseLock> lock = DatabaseLock::acquire(database, true);
@@ -64,17 +66,19 @@ int main(int argc, char *argv[])
         return fail(lock.error());
     // Looked at again under the lock: somebody may have written a database while this one waited.
     if (QFileInfo::exists(database))
-        return fail(tr("A folder database exists already, so nothing was imported."));
+        return fail(Dunsgrove::tr("A folder database exists already, so nothing was imported."));
     const Status written = Database::writeFile(database, imported->folders);
     if (!written)
         return fail(written.error());
     QFile done(marker);
     if (!done.open(QIODevice::WriteOnly))
-        return fail(tr("The import marker “%1” cannot be written.").arg(QDir::toNativeSeparators(marker)));
+        return fail(
+            Dunsgrove::tr("The import marker “%1” cannot be written.").arg(QDir::toNativeSeparators(marker)));
     done.close();
 
     for (const QString &note : imported->notes)
         std::printf("%s\n", qPrintable(note));
-    std::printf("%s\n", qPrintable(tr("Imported %n folder(s).", int(imported->folders.size()))));
+    std::printf("%s\n",
+                qPrintable(Dunsgrove::tr("Imported %n folder(s).", nullptr, int(imported->folders.size()))));
     return 0;
 }

@@ -4,6 +4,18 @@
 #include "KeyedUnarchiver.h"
 #include "Plist.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// Texts a person reads, in the log or on screen.
+struct DatabaseText
+{
+    Q_DECLARE_TR_FUNCTIONS(Database)
+};
+
+} // namespace
+
 namespace Database {
 namespace {
 
@@ -12,11 +24,11 @@ Result<Contents> contentsOf(const Result<ArchiveObject> &root)
     if (!root)
         return Error{root.error()};
     if (!root->isArray())
-        return Error{QStringLiteral("The file holds no folder list: its root object is not an array.")};
+        return Error{DatabaseText::tr("The file holds no folder list: its root object is not an array.")};
     bool ok = false;
     Folders folders = root->recordsAs<Folder>(&ok);
     if (!ok)
-        return Error{QStringLiteral("The folder list holds something other than folders.")};
+        return Error{DatabaseText::tr("The folder list holds something other than folders.")};
     return Contents{std::move(folders)};
 }
 

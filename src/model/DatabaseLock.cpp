@@ -1,5 +1,6 @@
 #include "DatabaseLock.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QThread>
 
@@ -9,6 +10,16 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+
+// Texts a person reads, in the log or on screen.
+struct DatabaseLockText
+{
+    Q_DECLARE_TR_FUNCTIONS(DatabaseLock)
+};
+
+} // namespace
 
 namespace {
 
@@ -58,7 +69,7 @@ Result<DatabaseLock> DatabaseLock::lock(Kind kind, const QString &databasePath, 
         ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return Error{
-            QStringLiteral("The lock file “%1” cannot be opened: %2.").arg(path, systemError(errno))};
+            DatabaseLockText::tr("The lock file “%1” cannot be opened: %2.").arg(path, systemError(errno))};
     DatabaseLock held(fd);
     const off_t byte = kind == Kind::Database ? 0 : 1;
     bool told = false;
@@ -68,18 +79,19 @@ Result<DatabaseLock> DatabaseLock::lock(Kind kind, const QString &databasePath, 
         if (errno == EINTR)
             continue;
         if (errno != EAGAIN && errno != EACCES)
-            return Error{QStringLiteral("The folder database cannot be locked: %1.").arg(systemError(errno))};
+            return Error{
+                DatabaseLockText::tr("The folder database cannot be locked: %1.").arg(systemError(errno))};
         if (!wait) {
             return Error{kind == Kind::Database
-                             ? QStringLiteral("Another check or the application is using the folder "
-                                              "database; nothing was done.")
-                             : QStringLiteral("Another check is running; nothing was done.")};
+                             ? DatabaseLockText::tr("Another check or the application is using the folder "
+                                                    "database; nothing was done.")
+                             : DatabaseLockText::tr("Another check is running; nothing was done.")};
         }
         if (!told && waiting)
             waiting();
         told = true;
         if (shouldStop && shouldStop())
-            return Error{QStringLiteral("Stopped while waiting for the folder database.")};
+            return Error{DatabaseLockText::tr("Stopped while waiting for the folder database.")};
         QThread::msleep(50);
     }
 }

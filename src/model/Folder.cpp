@@ -6,9 +6,11 @@
 #include "Keys.h"
 #include "Paths.h"
 #include "Texts.h"
+#include "Translations.h"
 #include "TrashCan.h"
 #include "Values.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <cmath>
@@ -20,11 +22,14 @@ constexpr double DateEncodingBase = 446547.23981;
 // The key of the show dictionary that tells the editor a rule may be removed.
 const QString CanRemoveRuleKey = QStringLiteral("carm");
 
-// "%H:%M on %A, %d %B %Y" in the local time zone, with English names: this format is not
-// translated.
+// "%H:%M on %A, %d %B %Y" in the local time zone: English names in English, the translation's
+// format and its language's names otherwise.
 QString formatCheckDate(const QDateTime &date)
 {
-    return QLocale::c().toString(date.toLocalTime(), QStringLiteral("HH:mm 'on' dddd, dd MMMM yyyy"));
+    const QString language = Translations::language();
+    const QLocale locale = language.isEmpty() ? QLocale::c() : QLocale(language);
+    return locale.toString(date.toLocalTime(),
+                           QCoreApplication::translate("Folder", "HH:mm 'on' dddd, dd MMMM yyyy"));
 }
 
 } // namespace
@@ -118,8 +123,9 @@ void Folder::update()
             continue;
         }
         if (joiner.isEmpty()) {
-            joiner = Values::toInt(m_data.value(TheTestAllKey)) != 0 ? Texts::tr("Folder", " and ")
-                                                                     : Texts::tr("Folder", " or if ");
+            joiner = Values::toInt(m_data.value(TheTestAllKey)) != 0
+                         ? QCoreApplication::translate("Folder", " and ")
+                         : QCoreApplication::translate("Folder", " or if ");
         }
         condition += joiner + text;
     }
@@ -128,20 +134,21 @@ void Folder::update()
     QString info;
     if (condition.isEmpty()) {
         // With no rule switched on the client removes nothing; say so instead of leaving a gap.
-        info =
-            Texts::fill(Texts::tr("Folder", "Nothing inside the %@ folder will be removed, because none of "
-                                            "its rules is switched on.\n\n"),
-                        {name()});
+        info = Texts::fill(QCoreApplication::translate(
+                               "Folder", "Nothing inside the %@ folder will be removed, because none of "
+                                         "its rules is switched on.\n\n"),
+                           {name()});
     } else {
-        info = Texts::fill(Texts::tr("Folder", "Items inside the %@ folder will be removed if %@.\n\n"),
-                           {name(), condition});
+        info = Texts::fill(
+            QCoreApplication::translate("Folder", "Items inside the %@ folder will be removed if %@.\n\n"),
+            {name(), condition});
     }
     if (m_items) {
         const qint64 removed = Values::toInt(m_data.value(TheLastOutCountKey));
         const std::optional<QDateTime> last = dateForKey(TheLastTouchedKey);
         if (last) {
             info += Texts::fill(
-                Texts::tr(
+                QCoreApplication::translate(
                     "Folder",
                     "The folder was last checked at %@, at which point Tidewick removed %d of %d items."),
                 {formatCheckDate(*last), QString::number(removed),
@@ -149,20 +156,23 @@ void Folder::update()
         } else {
             // The client always records the time of a check; a record without one comes from
             // elsewhere, so tell what is known.
-            info += Texts::fill(Texts::tr("Folder",
-                                          "The time of the last check is unknown; Tidewick then removed %d "
+            info +=
+                Texts::fill(QCoreApplication::translate(
+                                "Folder", "The time of the last check is unknown; Tidewick then removed %d "
                                           "of %d items."),
-                                {QString::number(removed), QString::number(removed + m_items->size())});
+                            {QString::number(removed), QString::number(removed + m_items->size())});
         }
     } else {
-        info += Texts::tr("Folder", "This folder is new; Tidewick has not yet checked its contents.");
+        info += QCoreApplication::translate("Folder",
+                                            "This folder is new; Tidewick has not yet checked its contents.");
     }
     m_show.insert(TheInfoKey, PlistValue::string(info));
 
     const QString destination = Values::toString(m_data.value(TheMoveToFolderKey));
     if (!destination.isEmpty()) {
         m_show.insert(TheMoveToFolderKey,
-                      PlistValue::string(Texts::tr("Folder", "Moved To ") + Paths::displayName(destination)));
+                      PlistValue::string(QCoreApplication::translate("Folder", "Moved To ") +
+                                         Paths::displayName(destination)));
     } else {
         m_show.remove(TheMoveToFolderKey);
     }
@@ -171,8 +181,9 @@ void Folder::update()
 void Folder::updateItemCount()
 {
     const qsizetype count = m_items ? m_items->size() : 0;
-    const QString text = count == 1 ? Texts::tr("Folder", "1 item")
-                                    : Texts::fill(Texts::tr("Folder", "%d items"), {QString::number(count)});
+    const QString text =
+        count == 1 ? QCoreApplication::translate("Folder", "1 item")
+                   : Texts::fill(QCoreApplication::translate("Folder", "%d items"), {QString::number(count)});
     m_show.insert(TheCountKey, PlistValue::string(text));
 }
 
@@ -257,7 +268,7 @@ std::shared_ptr<Folder> Folder::decode(KeyedUnarchiver &coder)
     folder->m_data = coder.decodeDictionary(FolderDataCoderKey);
     const PlistValue *storedPath = folder->m_data.find(ThePathKey);
     if (storedPath && !storedPath->isString()) {
-        coder.failWithError(QStringLiteral("A folder's path is a %1, not a text.")
+        coder.failWithError(QCoreApplication::translate("Folder", "A folder's path is a %1, not a text.")
                                 .arg(QString::fromLatin1(PlistValue::typeName(storedPath->type()))));
         return nullptr;
     }

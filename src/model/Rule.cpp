@@ -41,12 +41,22 @@ double truncatedToInt32(double x)
 const QStringList &theFactors()
 {
     static const QStringList factors = {
-        Texts::tr("Rule", "%.*f minutes"), Texts::tr("Rule", "%.*f hours"),  Texts::tr("Rule", "%.*f days"),
-        Texts::tr("Rule", "%.*f weeks"),   Texts::tr("Rule", "%.*f months"), Texts::tr("Rule", "%.*f years"),
-        Texts::tr("Rule", "Always"),       Texts::tr("Rule", "%.*f checks"), Texts::tr("Rule", "a minute"),
-        Texts::tr("Rule", "an hour"),      Texts::tr("Rule", "a day"),       Texts::tr("Rule", "a week"),
-        Texts::tr("Rule", "a month"),      Texts::tr("Rule", "a year"),      QString(),
-        Texts::tr("Rule", "1 check"),
+        QCoreApplication::translate("Rule", "%.*f minutes"),
+        QCoreApplication::translate("Rule", "%.*f hours"),
+        QCoreApplication::translate("Rule", "%.*f days"),
+        QCoreApplication::translate("Rule", "%.*f weeks"),
+        QCoreApplication::translate("Rule", "%.*f months"),
+        QCoreApplication::translate("Rule", "%.*f years"),
+        QCoreApplication::translate("Rule", "Always"),
+        QCoreApplication::translate("Rule", "%.*f checks"),
+        QCoreApplication::translate("Rule", "a minute"),
+        QCoreApplication::translate("Rule", "an hour"),
+        QCoreApplication::translate("Rule", "a day"),
+        QCoreApplication::translate("Rule", "a week"),
+        QCoreApplication::translate("Rule", "a month"),
+        QCoreApplication::translate("Rule", "a year"),
+        QString(),
+        QCoreApplication::translate("Rule", "1 check"),
     };
     return factors;
 }
@@ -114,28 +124,47 @@ void Rule::update()
         if (m_maxAge > 0)
             m_maxAge = perUnit * m_timeValue;
         const QString duration = limit();
-        // These two formats are used as they stand, untranslated.
-        m_show.insert(TheInfoKey, PlistValue::string(QStringLiteral("Not modified for ") + duration));
+        m_show.insert(TheInfoKey, PlistValue::string(
+                                      QCoreApplication::translate("Rule", "Not modified for ") + duration));
         m_show.insert(TheTextKey,
-                      PlistValue::string(QStringLiteral("they were not modified for ") + duration));
+                      PlistValue::string(QCoreApplication::translate("Rule", "they were not modified for ") +
+                                         duration));
         break;
     }
     case NameRule: {
         const bool negated = Values::toInt(m_data.value(TheInvertKey)) != 0;
+        // The comparison as a statement ("Name does not contain") and inside the folder's sentence
+        // ("… if their name does not contain"), where some languages place a negation differently.
         QString op;
+        QString inClause;
         switch (Values::toInt(m_data.value(ThePartKey))) {
-        case 1: op = negated ? Texts::tr("Rule", "does not contain") : Texts::tr("Rule", "contains"); break;
-        case 2:
-            op = negated ? Texts::tr("Rule", "does not start with") : Texts::tr("Rule", "starts with");
+        case 1:
+            op = negated ? QCoreApplication::translate("Rule", "does not contain")
+                         : QCoreApplication::translate("Rule", "contains");
+            inClause = negated ? QCoreApplication::translate("Rule", "does not contain", "after if") : op;
             break;
-        case 3: op = negated ? Texts::tr("Rule", "does not end with") : Texts::tr("Rule", "ends with"); break;
-        default: op = negated ? Texts::tr("Rule", "is not") : Texts::tr("Rule", "is"); break;
+        case 2:
+            op = negated ? QCoreApplication::translate("Rule", "does not start with")
+                         : QCoreApplication::translate("Rule", "starts with");
+            inClause = negated ? QCoreApplication::translate("Rule", "does not start with", "after if") : op;
+            break;
+        case 3:
+            op = negated ? QCoreApplication::translate("Rule", "does not end with")
+                         : QCoreApplication::translate("Rule", "ends with");
+            inClause = negated ? QCoreApplication::translate("Rule", "does not end with", "after if") : op;
+            break;
+        default:
+            op = negated ? QCoreApplication::translate("Rule", "is not")
+                         : QCoreApplication::translate("Rule", "is");
+            inClause = negated ? QCoreApplication::translate("Rule", "is not", "after if") : op;
+            break;
         }
         const QString name = Values::toString(m_data.value(TheNameKey));
-        m_show.insert(TheInfoKey,
-                      PlistValue::string(Texts::fill(Texts::tr("Rule", "Name %@ '%@'"), {op, name})));
+        m_show.insert(TheInfoKey, PlistValue::string(Texts::fill(
+                                      QCoreApplication::translate("Rule", "Name %@ '%@'"), {op, name})));
         m_show.insert(TheTextKey,
-                      PlistValue::string(Texts::fill(Texts::tr("Rule", "their name %@ '%@'"), {op, name})));
+                      PlistValue::string(Texts::fill(
+                          QCoreApplication::translate("Rule", "their name %@ '%@'"), {inClause, name})));
         break;
     }
     default: break;

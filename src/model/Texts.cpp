@@ -1,13 +1,6 @@
 #include "Texts.h"
 
-#include <QCoreApplication>
-
 namespace Texts {
-
-QString tr(const char *context, const char *english)
-{
-    return QCoreApplication::translate(context, english);
-}
 
 QString fill(const QString &format, const QStringList &args)
 {

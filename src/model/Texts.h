@@ -3,12 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// The records' texts: looked up in the application's translations with the English text as the
-// key, then filled in.
+// The records' texts are looked up with QCoreApplication::translate (so that lupdate finds them),
+// the English text being the key; this fills them in.
 namespace Texts {
-
-// The translation of an English text (the text itself when there is none).
-QString tr(const char *context, const char *english);
 
 // Fills a format in which "%@" stands for a text and "%d" for a whole number, in the order given.
 // A placeholder without an argument is left empty; surplus arguments are ignored.

@@ -1,9 +1,20 @@
 #include "DesktopNotifications.h"
 
+#include <QCoreApplication>
 #include <QDBusError>
 #include <QMetaType>
 
 #include <limits>
+
+namespace {
+
+// Texts a person reads, in the log or on screen.
+struct DesktopNotificationsText
+{
+    Q_DECLARE_TR_FUNCTIONS(DesktopNotifications)
+};
+
+} // namespace
 
 namespace {
 
@@ -24,13 +35,15 @@ bool isTimeout(QDBusError::ErrorType type)
 
 Error noBus()
 {
-    return Error{QStringLiteral("Desktop notifications cannot be shown because there is no session "
-                                "message bus (D-Bus).")};
+    return Error{
+        DesktopNotificationsText::tr("Desktop notifications cannot be shown because there is no session "
+                                     "message bus (D-Bus).")};
 }
 
 Error badReply(const QString &method)
 {
-    return Error{QStringLiteral("The desktop notification service gave an answer of the wrong kind to %1.")
+    return Error{DesktopNotificationsText::tr(
+                     "The desktop notification service gave an answer of the wrong kind to %1.")
                      .arg(method)};
 }
 
@@ -88,12 +101,14 @@ Result<QDBusMessage> DesktopNotifications::call(const QString &method, const QVa
     if (error.type() == QDBusError::Disconnected)
         return noBus();
     if (isNoServer(error.type()))
-        return Error{QStringLiteral("No desktop notification service is running on the session bus.")};
+        return Error{
+            DesktopNotificationsText::tr("No desktop notification service is running on the session bus.")};
     if (isTimeout(error.type()))
-        return Error{QStringLiteral("The desktop notification service did not answer within %1 seconds.")
-                         .arg(seconds(m_timeout))};
-    return Error{
-        QStringLiteral("The desktop notification service refused %1: %2").arg(method, error.message())};
+        return Error{
+            DesktopNotificationsText::tr("The desktop notification service did not answer within %1 seconds.")
+                .arg(seconds(m_timeout))};
+    return Error{DesktopNotificationsText::tr("The desktop notification service refused %1: %2")
+                     .arg(method, error.message())};
 }
 
 Result<DesktopNotifications::ServerInformation> DesktopNotifications::serverInformation()

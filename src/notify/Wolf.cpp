@@ -14,6 +14,16 @@
 
 namespace {
 
+// Texts a person reads, in the log or on screen.
+struct WolfText
+{
+    Q_DECLARE_TR_FUNCTIONS(Wolf)
+};
+
+} // namespace
+
+namespace {
+
 int clampToInt(std::int64_t value)
 {
     return int(
@@ -41,6 +51,25 @@ int leadingInteger(const QString &text)
     return clampToInt(negative ? -magnitude : magnitude);
 }
 
+// The texts of growl.plist, for lupdate: the file holds them in English and they are looked up
+// when posted.
+[[maybe_unused]] constexpr const char *NotificationTexts[] = {
+    QT_TRANSLATE_NOOP("Wolf", "Folders checked"),
+    QT_TRANSLATE_NOOP("Wolf", "Tidewick checked your watched folders and tidied what their rules asked for."),
+    QT_TRANSLATE_NOOP("Wolf", "Items removed"),
+    QT_TRANSLATE_NOOP(
+        "Wolf", "Tidewick removed items from your watched folders. Open Tidewick to see what was done."),
+    QT_TRANSLATE_NOOP("Wolf", "Folder missing"),
+    QT_TRANSLATE_NOOP("Wolf", "A watched folder could not be found and was left out of the check. Open "
+                              "Tidewick to find it again."),
+    QT_TRANSLATE_NOOP("Wolf", "Checking scheduled"),
+    QT_TRANSLATE_NOOP("Wolf", "Tidewick handed your schedule to cron; your folders will be checked while "
+                              "Tidewick is not running."),
+    QT_TRANSLATE_NOOP("Wolf", "Checking paused"),
+    QT_TRANSLATE_NOOP("Wolf", "Tidewick took your schedule back from cron; your folders are not checked in "
+                              "the background while Tidewick is open."),
+};
+
 QString translated(const QString &text)
 {
     // The texts of the resource are looked up like every other text shown to the user, with the
@@ -56,9 +85,9 @@ Wolf::Wolf(const QString &resourcesDir, DesktopNotifications service)
 {
     const Result<PlistValue> list = Plist::readFile(QDir(resourcesDir).filePath(ResourceFileName));
     if (!list)
-        m_loadError = QStringLiteral("The notification texts could not be read. %1").arg(list.error());
+        m_loadError = WolfText::tr("The notification texts could not be read. %1").arg(list.error());
     else if (!list->isArray())
-        m_loadError = QStringLiteral("The notification texts are not a list of messages.");
+        m_loadError = WolfText::tr("The notification texts are not a list of messages.");
     else
         m_gist = list->toArray();
 }
@@ -163,11 +192,10 @@ Status Wolf::registerOnce()
 Status Wolf::howl(unsigned index, const std::optional<QString> &info)
 {
     if (m_gist.isEmpty())
-        return Error{m_loadError.isEmpty() ? QStringLiteral("There are no notification texts.")
-                                           : m_loadError};
+        return Error{m_loadError.isEmpty() ? WolfText::tr("There are no notification texts.") : m_loadError};
     const auto first = qsizetype(index);
     if (index % 3 != 0 || first + 2 >= m_gist.size() || !m_gist[first].isString())
-        return Error{QStringLiteral("There is no notification number %1.").arg(index)};
+        return Error{WolfText::tr("There is no notification number %1.").arg(index)};
 
     if (const Status registered = registerOnce(); !registered)
         return registered;

@@ -5,11 +5,22 @@
 #include "VCronos.h"
 
 #include <BundleLayout.h>
+#include <QCoreApplication>
 #include <Settings.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+namespace {
+
+// Texts a person reads, in the log or on screen.
+struct CandleText
+{
+    Q_DECLARE_TR_FUNCTIONS(Candle)
+};
+
+} // namespace
 
 using namespace Qt::StringLiterals;
 
@@ -78,7 +89,7 @@ Result<QStringList> Candle::read() const
     // says so on standard error and exits with 1). One that could not run, or was stopped, tells
     // nothing about the table.
     if (!outcome.started || !outcome.exitedNormally)
-        return Error{u"The crontab could not be read. "_s + outcome.failureReason(m_crontab)};
+        return Error{CandleText::tr("The crontab could not be read. ") + outcome.failureReason(m_crontab)};
     if (outcome.output.isEmpty())
         return QStringList{};
     QString text = QString::fromUtf8(outcome.output);
@@ -99,7 +110,7 @@ Status Candle::save(const QStringList &lines) const
         const Result<QStringList> left = read();
         if (left.ok() && left->isEmpty())
             return {};
-        return Error{u"The crontab could not be removed. "_s + outcome.failureReason(m_crontab)};
+        return Error{CandleText::tr("The crontab could not be removed. ") + outcome.failureReason(m_crontab)};
     }
 
     QString text = lines.join(u'\n');
@@ -109,7 +120,7 @@ Status Candle::save(const QStringList &lines) const
     // planted a link at.
     const Task::Outcome outcome = runCrontab({u"-"_s}, text.toUtf8());
     if (!outcome.succeeded())
-        return Error{u"The crontab could not be written. "_s + outcome.failureReason(m_crontab)};
+        return Error{CandleText::tr("The crontab could not be written. ") + outcome.failureReason(m_crontab)};
     return {};
 }
 
@@ -143,8 +154,10 @@ Result<QString> Candle::startCommand(bool hidden, const std::optional<QString> &
 {
     const QString bundle = QDir::cleanPath(QFileInfo(m_bundlePath).absoluteFilePath());
     if (breaksLine(bundle))
-        return Error{u"The application's folder \"%1\" holds a line break, which a crontab line cannot "
-                     u"hold. Move the application to a folder without one."_s.arg(bundle)};
+        return Error{
+            CandleText::tr("The application's folder \"%1\" holds a line break, which a crontab line cannot "
+                           "hold. Move the application to a folder without one.")
+                .arg(bundle)};
     const BundleLayout layout(bundle);
     if (hidden)
         return shellPath(layout.hiddenClient());
@@ -153,8 +166,9 @@ Result<QString> Candle::startCommand(bool hidden, const std::optional<QString> &
     QString command = shellPath(layout.launcher()) + u' ' + shellPath(layout.clientBundle());
     if (logPath && !logPath->isEmpty()) {
         if (breaksLine(*logPath))
-            return Error{u"The log file's name holds a line break, which a crontab line cannot hold. "
-                         u"Choose another log file."_s};
+            return Error{
+                CandleText::tr("The log file's name holds a line break, which a crontab line cannot hold. "
+                               "Choose another log file.")};
         command += u" >/dev/null 2>>"_s + shellLogPath(*logPath);
     } else {
         command += u" >/dev/null 2>&1"_s;
@@ -177,11 +191,15 @@ Status Candle::custom(const QString &schedule, bool hidden, const std::optional<
 {
     m_warning.clear();
     if (breaksLine(schedule))
-        return Error{u"The custom schedule holds a line break, so nothing was written into the crontab. "
-                     u"A schedule is one line of five fields."_s};
+        return Error{
+            CandleText::tr("The custom schedule holds a line break, so nothing was written into the crontab. "
+                           "A schedule is one line of five fields.")};
     if (!isCronSchedule(schedule))
-        return Error{u"The custom schedule \"%1\" is not five fields (minute, hour, day of the month, month, "
-                     u"day of the week), so nothing was written into the crontab."_s.arg(schedule.trimmed())};
+        return Error{
+            CandleText::tr(
+                "The custom schedule \"%1\" is not five fields (minute, hour, day of the month, month, "
+                "day of the week), so nothing was written into the crontab.")
+                .arg(schedule.trimmed())};
     std::optional<QString> log = logPath;
     if (!hidden && log && !log->isEmpty() && !breaksLine(*log)) {
         // The shell refuses the whole line when it cannot open the log: better checks without a
@@ -189,13 +207,17 @@ Status Candle::custom(const QString &schedule, bool hidden, const std::optional<
         const QString file = Paths::standardized(*log);
         const QString folder = QFileInfo(file).absolutePath();
         if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
-            m_warning = u"The log file's folder \"%1\" does not exist and could not be made, so the checks "
-                        u"will run without a log."_s.arg(folder);
+            m_warning =
+                CandleText::tr(
+                    "The log file's folder \"%1\" does not exist and could not be made, so the checks "
+                    "will run without a log.")
+                    .arg(folder);
             log.reset();
         } else if (QFileInfo::exists(file) ? !QFileInfo(file).isWritable()
                                            : !QFileInfo(folder).isWritable()) {
             m_warning =
-                u"The log file \"%1\" cannot be written, so the checks will run without a log."_s.arg(file);
+                CandleText::tr("The log file \"%1\" cannot be written, so the checks will run without a log.")
+                    .arg(file);
             log.reset();
         }
     }
@@ -217,9 +239,9 @@ Status Candle::install(qint64 index, bool hidden, const std::optional<QString> &
 {
     const std::optional<QString> schedule = VCronos(m_settings).scheduleForIndex(index);
     if (!schedule)
-        return Error{
-            u"There is no standard schedule number %1, so nothing was written into the crontab."_s.arg(
-                index)};
+        return Error{CandleText::tr(
+                         "There is no standard schedule number %1, so nothing was written into the crontab.")
+                         .arg(index)};
     return custom(*schedule, hidden, logPath);
 }
 

@@ -66,6 +66,8 @@ private slots:
 
     void dryRunChangesNothing_data();
     void dryRunChangesNothing();
+    void logSpeaksTheLocalesLanguage_data();
+    void logSpeaksTheLocalesLanguage();
     void runTidiesAndRecords_data();
     void runTidiesAndRecords();
     void confirmFolderWithoutWindowIsLeftAlone_data();
@@ -216,6 +218,45 @@ void TestClientPrograms::dryRunChangesNothing()
     QVERIFY2(!result.err.contains(u"new.txt"_s) && !result.err.contains(u"final.txt"_s),
              qPrintable(result.err));
     QVERIFY2(result.lines().last().contains(u"dry run finished"_s), qPrintable(result.err));
+}
+
+// The log is written in the language of the locale cron or the person gives the program, from the
+// translations in the bundle; without one it is English.
+void TestClientPrograms::logSpeaksTheLocalesLanguage_data()
+{
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("said");
+    const QStringList swedish{u"Mirefall: provkörning av mapparna i"_s, u"Skulle flytta"_s,
+                              u"till papperskorgen."_s, u"provkörning klar: 2 mappar kontrollerade"_s};
+    const QStringList english{u"dry run of the folders in"_s, u"Would move"_s, u"to the Trash."_s,
+                              u"dry run finished: 2 folders checked"_s};
+    for (const QString &name : {u"Mirefall"_s, u"client, no session"_s, u"client, window"_s}) {
+        QStringList said = swedish;
+        if (name != u"Mirefall"_s)
+            said[0] = u"Tidewick Client: provkörning av mapparna i"_s;
+        QTest::addRow("%s, Swedish", qPrintable(name)) << name << u"sv_SE.UTF-8"_s << said;
+        QTest::addRow("%s, C", qPrintable(name)) << name << u"C.UTF-8"_s << english;
+    }
+}
+
+void TestClientPrograms::logSpeaksTheLocalesLanguage()
+{
+    QFETCH(QString, variant);
+    QFETCH(QString, lang);
+    QFETCH(QStringList, said);
+    Variant v = ::variant(variant);
+    for (const QString &name : {u"LC_ALL"_s, u"LC_MESSAGES"_s, u"LANGUAGE"_s})
+        v.environment.remove(name);
+    v.environment.insert(u"LANG"_s, lang);
+    makeTwoFolders();
+
+    const Run result = run(v.program, {u"--dry-run"_s}, v.environment);
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    for (const QString &line : result.lines())
+        QVERIFY2(isLogLine(line), qPrintable(line));
+    for (const QString &words : said)
+        QVERIFY2(result.err.contains(words), qPrintable(words + u"\n"_s + result.err));
 }
 
 void TestClientPrograms::runTidiesAndRecords_data()

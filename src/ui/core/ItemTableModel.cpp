@@ -5,6 +5,7 @@
 #include "Texts.h"
 #include "Values.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 namespace {
@@ -62,8 +63,9 @@ QString ItemTableModel::countLine() const
         return tr("Tidewick has not checked this folder yet.");
     // Worded as the folder's own count (Folder::updateItemCount).
     const qsizetype count = m_rows.size();
-    return count == 1 ? Texts::tr("Folder", "1 item")
-                      : Texts::fill(Texts::tr("Folder", "%d items"), {QString::number(count)});
+    return count == 1
+               ? QCoreApplication::translate("Folder", "1 item")
+               : Texts::fill(QCoreApplication::translate("Folder", "%d items"), {QString::number(count)});
 }
 
 QString ItemTableModel::pathAt(int row) const

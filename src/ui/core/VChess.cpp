@@ -5,6 +5,31 @@
 #include <QCoreApplication>
 #include <QDir>
 
+namespace {
+
+// The names in check.plist, for lupdate: the file holds them in English and they are looked up
+// when shown.
+[[maybe_unused]] constexpr const char *ScheduleNames[] = {
+    QT_TRANSLATE_NOOP("check", "every minute"),
+    QT_TRANSLATE_NOOP("check", "every 5 minutes"),
+    QT_TRANSLATE_NOOP("check", "every 10 minutes"),
+    QT_TRANSLATE_NOOP("check", "every 15 minutes"),
+    QT_TRANSLATE_NOOP("check", "every 30 minutes"),
+    QT_TRANSLATE_NOOP("check", "once an hour"),
+    QT_TRANSLATE_NOOP("check", "every 2 hours"),
+    QT_TRANSLATE_NOOP("check", "every 3 hours"),
+    QT_TRANSLATE_NOOP("check", "every 6 hours"),
+    QT_TRANSLATE_NOOP("check", "twice a day"),
+    QT_TRANSLATE_NOOP("check", "once a day"),
+    QT_TRANSLATE_NOOP("check", "every other day"),
+    QT_TRANSLATE_NOOP("check", "once a week"),
+    QT_TRANSLATE_NOOP("check", "every 2 weeks"),
+    QT_TRANSLATE_NOOP("check", "once a month"),
+    QT_TRANSLATE_NOOP("check", "every minute, on every day of the month"),
+};
+
+} // namespace
+
 VChess::VChess(const QString &resourcesDir)
 {
     const QString path = QDir(resourcesDir).filePath(QStringLiteral("check.plist"));
