@@ -1268,6 +1268,14 @@ Avslutningskoder:
         <source>Select a folder to see its rules.</source>
         <translation>Markera en mapp för att se dess regler.</translation>
     </message>
+    <message>
+        <source>About the selected folder</source>
+        <translation>Om den valda mappen</translation>
+    </message>
+    <message>
+        <source>The folder and what Tidewick does with its items, in words; the arrow keys scroll a long description</source>
+        <translation>Mappen och vad Tidewick gör med dess objekt, i ord; piltangenterna rullar en lång beskrivning</translation>
+    </message>
 </context>
 <context>
     <name>HelpWindow</name>
