@@ -3,9 +3,11 @@
 // the watched folder, links, odd names, and a destination on another file system.
 
 #include "CheckSuite.h"
+#include "Journal.h"
 
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -159,6 +161,51 @@ private slots:
         QCOMPARE(renames, 2);
         QCOMPARE(QDir(w).entryList(QDir::Files).size(), 2);
         QCOMPARE(Fixtures::recordedItems(*stored()[0]).size(), 2);
+        // The intents written ahead for the items left alone are marked failed, so putting back
+        // looks only for the one that moved.
+        const auto journal = Journal::read(Journal::pathFor(m_database));
+        QVERIFY(journal.ok());
+        QCOMPARE(journal->entries.size(), size_t(3));
+        QCOMPARE(std::count_if(journal->entries.begin(), journal->entries.end(),
+                               [](const Journal::Entry &e) { return e.done && !e.failed; }),
+                 1);
+        QCOMPARE(std::count_if(journal->entries.begin(), journal->entries.end(),
+                               [](const Journal::Entry &e) { return e.failed; }),
+                 2);
+    }
+
+    // More items than one batch of intents: each item's intent is in the journal before the item
+    // is moved, and every one ends up done.
+    void everyIntentPrecedesItsAction()
+    {
+        const QString w = path(u"Downloads"_s);
+        const int count = 300;
+        for (int i = 0; i < count; ++i)
+            Fixtures::makeFile(w + u"/item %1"_s.arg(i));
+        QDir().mkpath(path(u"Old"_s));
+        QVERIFY(Fixtures::writeDatabase(m_database, {movingFolder(w, path(u"Old"_s))}));
+        HookedOps ops;
+        QStringList unannounced;
+        ops.hook = [&](HookedOps::Step step, const QByteArray &from, const QByteArray &) {
+            if (step != HookedOps::Rename || !from.startsWith(QFile::encodeName(w)))
+                return 0;
+            QFile journal(Journal::pathFor(m_database));
+            if (!journal.open(QIODevice::ReadOnly) ||
+                !journal.readAll().contains(QByteArray(" move " + Journal::encodePath(from) + ' ')))
+                unannounced.append(QFile::decodeName(from));
+            return 0;
+        };
+        CheckRun::Options o = options();
+        o.fileOps = &ops;
+        const auto result = run(o);
+        QVERIFY(result.ok());
+        QCOMPARE(result->itemsRemoved, count);
+        QVERIFY2(unannounced.isEmpty(), qPrintable(unannounced.join(u", "_s)));
+        const auto journal = Journal::read(Journal::pathFor(m_database));
+        QVERIFY(journal.ok());
+        QCOMPARE(journal->entries.size(), size_t(count));
+        QVERIFY(std::all_of(journal->entries.begin(), journal->entries.end(),
+                            [](const Journal::Entry &e) { return e.done && !e.failed; }));
     }
 
     void movedToFolderInsideIsNeverChecked_data()
