@@ -17,6 +17,46 @@
     </message>
 </context>
 <context>
+    <name>AtomicFile</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>disken är full</translation>
+    </message>
+    <message>
+        <source>the disk quota is used up</source>
+        <translation>diskkvoten är förbrukad</translation>
+    </message>
+    <message>
+        <source>the disk is read-only</source>
+        <translation>disken är skrivskyddad</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>åtkomst nekad</translation>
+    </message>
+    <message>
+        <source>its folder does not exist</source>
+        <translation>dess mapp finns inte</translation>
+    </message>
+    <message>
+        <source>the disk reported an input/output error</source>
+        <translation>disken rapporterade ett in-/utmatningsfel</translation>
+    </message>
+    <message>
+        <source>The file “%1” could not be %2: %3.</source>
+        <extracomment>%2 is &quot;written&quot; or &quot;saved&quot;, %3 the reason.</extracomment>
+        <translation>Filen ”%1” kunde inte %2: %3.</translation>
+    </message>
+    <message>
+        <source>written</source>
+        <translation>skrivas</translation>
+    </message>
+    <message>
+        <source>saved</source>
+        <translation>sparas</translation>
+    </message>
+</context>
+<context>
     <name>Bert</name>
     <message>
         <source>OK</source>
@@ -25,6 +65,139 @@
     <message>
         <source>Cancel</source>
         <translation>Avbryt</translation>
+    </message>
+</context>
+<context>
+    <name>BinaryPlistReader</name>
+    <message>
+        <source>Object %1 refers to itself (a reference cycle).</source>
+        <translation>Objekt %1 hänvisar till sig självt (en referenscykel).</translation>
+    </message>
+    <message>
+        <source>The property list is damaged: a dictionary key (object %1) is not a string.</source>
+        <translation>Egenskapslistan är skadad: en nyckel i en ordlista (objekt %1) är ingen sträng.</translation>
+    </message>
+</context>
+<context>
+    <name>BinaryPlistView</name>
+    <message>
+        <source>The binary property list has version “%1”, which is not supported.</source>
+        <translation>Den binära egenskapslistan har version ”%1”, som inte stöds.</translation>
+    </message>
+    <message>
+        <source>The file is not a binary property list.</source>
+        <translation>Filen är ingen binär egenskapslista.</translation>
+    </message>
+    <message>
+        <source>The property list is truncated: it is too short to hold any object and the trailer.</source>
+        <translation>Egenskapslistan är avkortad: den är för kort för att rymma något objekt och avslutningen.</translation>
+    </message>
+    <message>
+        <source>The property list&apos;s trailer is damaged: the offset size %1 is not between 1 and 8.</source>
+        <translation>Egenskapslistans avslutning är skadad: positionsstorleken %1 ligger inte mellan 1 och 8.</translation>
+    </message>
+    <message>
+        <source>The property list&apos;s trailer is damaged: the object reference size %1 is not between 1 and 8.</source>
+        <translation>Egenskapslistans avslutning är skadad: storleken på objektreferenser, %1, ligger inte mellan 1 och 8.</translation>
+    </message>
+    <message>
+        <source>The property list&apos;s trailer is damaged: it counts no objects.</source>
+        <translation>Egenskapslistans avslutning är skadad: den anger inga objekt.</translation>
+    </message>
+    <message>
+        <source>The property list&apos;s trailer is damaged: the top object %1 is out of range (the file has %2 objects).</source>
+        <translation>Egenskapslistans avslutning är skadad: toppobjektet %1 ligger utanför intervallet (filen har %2 objekt).</translation>
+    </message>
+    <message>
+        <source>The property list is truncated: the offset table lies outside the file.</source>
+        <translation>Egenskapslistan är avkortad: positionstabellen ligger utanför filen.</translation>
+    </message>
+    <message>
+        <source>The property list has more objects than can be read.</source>
+        <translation>Egenskapslistan har fler objekt än som kan läsas.</translation>
+    </message>
+    <message>
+        <source>The property list is damaged: object %1 has the offset %2, which lies outside the object area.</source>
+        <translation>Egenskapslistan är skadad: objekt %1 har positionen %2, som ligger utanför objektområdet.</translation>
+    </message>
+    <message>
+        <source>The property list is damaged: the length of object %1 is not a valid integer (marker 0x%2).</source>
+        <translation>Egenskapslistan är skadad: längden på objekt %1 är inget giltigt heltal (markör 0x%2).</translation>
+    </message>
+    <message>
+        <source>The property list is damaged: the text of object %1 holds half of a UTF-16 surrogate pair (0x%2 at character %3).</source>
+        <translation>Egenskapslistan är skadad: texten i objekt %1 innehåller halva UTF-16-surrogatpar (0x%2 vid tecken %3).</translation>
+    </message>
+    <message>
+        <source>The property list is damaged: the ASCII text of object %1 holds bytes that are neither ASCII nor UTF-8.</source>
+        <translation>Egenskapslistan är skadad: ASCII-texten i objekt %1 innehåller byte som varken är ASCII eller UTF-8.</translation>
+    </message>
+    <message>
+        <source>The property list is damaged: object %1 is an integer of %2 bytes.</source>
+        <translation>Egenskapslistan är skadad: objekt %1 är ett heltal på %2 byte.</translation>
+    </message>
+    <message>
+        <source>The property list holds an integer too large for 64 bits (object %1).</source>
+        <translation>Egenskapslistan innehåller ett heltal som är för stort för 64 bitar (objekt %1).</translation>
+    </message>
+    <message>
+        <source>The property list is damaged: object %1 is a real of %2 bytes.</source>
+        <translation>Egenskapslistan är skadad: objekt %1 är ett flyttal på %2 byte.</translation>
+    </message>
+    <message>
+        <source>The property list holds a UID too large for 64 bits (object %1).</source>
+        <translation>Egenskapslistan innehåller ett UID som är för stort för 64 bitar (objekt %1).</translation>
+    </message>
+    <message>
+        <source>The property list is damaged: object %1 has the unknown type marker 0x%2.</source>
+        <translation>Egenskapslistan är skadad: objekt %1 har den okända typmarkören 0x%2.</translation>
+    </message>
+    <message>
+        <source>The property list is damaged: object %1 is not a container where one belongs.</source>
+        <translation>Egenskapslistan är skadad: objekt %1 är ingen behållare där en behållare ska stå.</translation>
+    </message>
+    <message>
+        <source>The property list is damaged: object %1 is a container where a single value belongs.</source>
+        <translation>Egenskapslistan är skadad: objekt %1 är en behållare där ett enskilt värde ska stå.</translation>
+    </message>
+    <message>
+        <source>The property list nests containers deeper than %1 levels.</source>
+        <translation>Egenskapslistan nästlar behållare djupare än %1 nivåer.</translation>
+    </message>
+    <message>
+        <source>Object %1 refers to itself (a reference cycle).</source>
+        <translation>Objekt %1 hänvisar till sig självt (en referenscykel).</translation>
+    </message>
+    <message>
+        <source>The property list is damaged: a dictionary key (object %1) is not a string.</source>
+        <translation>Egenskapslistan är skadad: en nyckel i en ordlista (objekt %1) är ingen sträng.</translation>
+    </message>
+    <message>
+        <source>The property list is damaged: a reference points to object %1, but the file has only %2 objects.</source>
+        <translation>Egenskapslistan är skadad: en referens pekar på objekt %1, men filen har bara %2 objekt.</translation>
+    </message>
+    <message>
+        <source>The property list is truncated: object %1 runs past the end of the data.</source>
+        <translation>Egenskapslistan är avkortad: objekt %1 sträcker sig förbi slutet av datan.</translation>
+    </message>
+</context>
+<context>
+    <name>BinaryPlistWriter</name>
+    <message>
+        <source>The keyed archive has no place for its objects.</source>
+        <translation>Nyckelarkivet har ingen plats för sina objekt.</translation>
+    </message>
+    <message>
+        <source>The property list has too many objects for a binary property list.</source>
+        <translation>Egenskapslistan har för många objekt för en binär egenskapslista.</translation>
+    </message>
+    <message>
+        <source>The property list nests containers deeper than %1 levels.</source>
+        <translation>Egenskapslistan nästlar behållare djupare än %1 nivåer.</translation>
+    </message>
+    <message>
+        <source>A property list with a null value cannot be written in binary form.</source>
+        <translation>En egenskapslista med ett nullvärde kan inte skrivas i binär form.</translation>
     </message>
 </context>
 <context>
@@ -1424,6 +1597,196 @@ Avslutningskoder:
     </message>
 </context>
 <context>
+    <name>KeyedArchiver</name>
+    <message>
+        <source>A UID cannot be archived as an object of its own.</source>
+        <translation>Ett UID kan inte arkiveras som ett eget objekt.</translation>
+    </message>
+    <message>
+        <source>An object without a class name cannot be archived.</source>
+        <translation>Ett objekt utan klassnamn kan inte arkiveras.</translation>
+    </message>
+    <message>
+        <source>The archive has too many objects.</source>
+        <translation>Arkivet har för många objekt.</translation>
+    </message>
+</context>
+<context>
+    <name>KeyedUnarchiver</name>
+    <message>
+        <source>The archive has no root object.</source>
+        <translation>Arkivet har inget rotobjekt.</translation>
+    </message>
+    <message>
+        <source>The file is not a keyed archive: it holds %1 where a dictionary belongs.</source>
+        <translation>Filen är inget nyckelarkiv: den innehåller %1 där en ordlista ska stå.</translation>
+    </message>
+    <message>
+        <source>The file is not a keyed archive: it does not name its archiver.</source>
+        <translation>Filen är inget nyckelarkiv: den anger inte sin arkiverare.</translation>
+    </message>
+    <message>
+        <source>The file is not a keyed archive of a known kind: its archiver is “%1” rather than “NSKeyedArchiver”.</source>
+        <translation>Filen är inget nyckelarkiv av känt slag: dess arkiverare är ”%1” i stället för ”NSKeyedArchiver”.</translation>
+    </message>
+    <message>
+        <source>The archive is damaged: its list of objects (“$objects”) is missing or not an array.</source>
+        <translation>Arkivet är skadat: dess lista över objekt (”$objects”) saknas eller är ingen vektor.</translation>
+    </message>
+    <message>
+        <source>The archive is damaged: its top level (“$top”) is missing or not a dictionary.</source>
+        <translation>Arkivet är skadat: dess översta nivå (”$top”) saknas eller är ingen ordlista.</translation>
+    </message>
+    <message>
+        <source>a reference to an object</source>
+        <translation>en referens till ett objekt</translation>
+    </message>
+    <message>
+        <source>made of plain values</source>
+        <translation>uppbyggd av enkla värden</translation>
+    </message>
+    <message>
+        <source>a dictionary</source>
+        <translation>en ordlista</translation>
+    </message>
+    <message>
+        <source>data</source>
+        <translation>data</translation>
+    </message>
+    <message>
+        <source>a 32-bit integer</source>
+        <translation>ett 32-bitars heltal</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>ett tal</translation>
+    </message>
+    <message>
+        <source>a 64-bit signed integer</source>
+        <translation>ett 64-bitars heltal med tecken</translation>
+    </message>
+    <message>
+        <source>a boolean</source>
+        <translation>ett sanningsvärde</translation>
+    </message>
+    <message>
+        <source>The archive is damaged: it refers to object %1, but holds only %2 objects.</source>
+        <translation>Arkivet är skadat: det hänvisar till objekt %1 men innehåller bara %2 objekt.</translation>
+    </message>
+    <message>
+        <source>The archive refers to object %1 while decoding it (a reference cycle).</source>
+        <translation>Arkivet hänvisar till objekt %1 medan det avkodas (en referenscykel).</translation>
+    </message>
+    <message>
+        <source>The archive is damaged: its objects nest more than %1 deep.</source>
+        <translation>Arkivet är skadat: dess objekt är nästlade mer än %1 nivåer djupt.</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>ingenting</translation>
+    </message>
+    <message>
+        <source>an integer</source>
+        <translation>ett heltal</translation>
+    </message>
+    <message>
+        <source>a real number</source>
+        <translation>ett flyttal</translation>
+    </message>
+    <message>
+        <source>a string</source>
+        <translation>en sträng</translation>
+    </message>
+    <message>
+        <source>a date</source>
+        <translation>ett datum</translation>
+    </message>
+    <message>
+        <source>an array</source>
+        <translation>en vektor</translation>
+    </message>
+    <message>
+        <source>a UID</source>
+        <translation>ett UID</translation>
+    </message>
+    <message>
+        <source>something unknown</source>
+        <translation>något okänt</translation>
+    </message>
+    <message>
+        <source>the top level</source>
+        <translation>den översta nivån</translation>
+    </message>
+    <message>
+        <source>object %1 (“%2”)</source>
+        <translation>objekt %1 (”%2”)</translation>
+    </message>
+    <message>
+        <source> (it is %1)</source>
+        <translation> (det är %1)</translation>
+    </message>
+    <message>
+        <source>The archive is damaged: the value under “%1” in %2 is not %3%4.</source>
+        <translation>Arkivet är skadat: värdet under ”%1” i %2 är inte %3%4.</translation>
+    </message>
+    <message>
+        <source>The archive is damaged at object %1: %2.</source>
+        <translation>Arkivet är skadat vid objekt %1: %2.</translation>
+    </message>
+    <message>
+        <source>it is %1, which is not an archived object</source>
+        <translation>det är %1, vilket inte är ett arkiverat objekt</translation>
+    </message>
+    <message>
+        <source>it does not name its class</source>
+        <translation>det anger inte sin klass</translation>
+    </message>
+    <message>
+        <source>its class is not a valid reference</source>
+        <translation>dess klass är ingen giltig referens</translation>
+    </message>
+    <message>
+        <source>its class description (object %1) has no class name</source>
+        <translation>dess klassbeskrivning (objekt %1) har inget klassnamn</translation>
+    </message>
+    <message>
+        <source>the text of the string is %1</source>
+        <translation>strängens text är %1</translation>
+    </message>
+    <message>
+        <source>the bytes of the data object are %1</source>
+        <translation>dataobjektets byte är %1</translation>
+    </message>
+    <message>
+        <source>the date has no time</source>
+        <translation>datumet saknar tid</translation>
+    </message>
+    <message>
+        <source>The archive contains an object of the unknown class “%1”.</source>
+        <translation>Arkivet innehåller ett objekt av den okända klassen ”%1”.</translation>
+    </message>
+    <message>
+        <source>the dictionary&apos;s keys and values differ in number (%1 and %2)</source>
+        <translation>ordlistans nycklar och värden är olika många (%1 och %2)</translation>
+    </message>
+    <message>
+        <source>a key of the dictionary is not a string</source>
+        <translation>en nyckel i ordlistan är ingen sträng</translation>
+    </message>
+    <message>
+        <source>it has no “%1”</source>
+        <translation>det saknar ”%1”</translation>
+    </message>
+    <message>
+        <source>its “%1” is %2 where an array belongs</source>
+        <translation>dess ”%1” är %2 där en vektor ska stå</translation>
+    </message>
+    <message>
+        <source>its “%1” holds %2 where a reference to an object belongs</source>
+        <translation>dess ”%1” innehåller %2 där en referens till ett objekt ska stå</translation>
+    </message>
+</context>
+<context>
     <name>Kong</name>
     <message>
         <source>Tidewick could not take its schedule out of the cron table.</source>
@@ -1882,6 +2245,25 @@ Avslutningskoder:
     </message>
 </context>
 <context>
+    <name>Mover</name>
+    <message>
+        <source>it changed while it was being copied to the other volume</source>
+        <translation>det ändrades medan det kopierades till den andra volymen</translation>
+    </message>
+    <message>
+        <source>the original could not be removed after copying it to the other volume (%1)</source>
+        <translation>originalet kunde inte tas bort efter att det kopierats till den andra volymen (%1)</translation>
+    </message>
+    <message>
+        <source>copying it to the other volume failed (%1)</source>
+        <translation>det gick inte att kopiera det till den andra volymen (%1)</translation>
+    </message>
+    <message>
+        <source>no free name was found in %1</source>
+        <translation>inget ledigt namn hittades i %1</translation>
+    </message>
+</context>
+<context>
     <name>MyTV</name>
     <message>
         <source>No folders yet.
@@ -1971,6 +2353,44 @@ Klicka på + nedan eller släpp en mapp här från filhanteraren.</translation>
     <message>
         <source>Warnings</source>
         <translation>Varningar</translation>
+    </message>
+</context>
+<context>
+    <name>Plist</name>
+    <message>
+        <source>The file “%1” is too large to be a property list (more than 1 GiB).</source>
+        <translation>Filen ”%1” är för stor för att vara en egenskapslista (mer än 1 GiB).</translation>
+    </message>
+    <message>
+        <source>The data is not a property list (neither binary nor XML).</source>
+        <translation>Datan är ingen egenskapslista (varken binär eller XML).</translation>
+    </message>
+    <message>
+        <source>The file “%1” does not exist.</source>
+        <translation>Filen ”%1” finns inte.</translation>
+    </message>
+    <message>
+        <source>“%1” is a folder, not a property list file.</source>
+        <translation>”%1” är en mapp, inte en egenskapslistfil.</translation>
+    </message>
+    <message>
+        <source>The file “%1” could not be opened: %2</source>
+        <translation>Filen ”%1” kunde inte öppnas: %2</translation>
+    </message>
+    <message>
+        <source>The file “%1” could not be read: %2</source>
+        <translation>Filen ”%1” kunde inte läsas: %2</translation>
+    </message>
+    <message>
+        <source>The file “%1” could not be read. </source>
+        <translation>Filen ”%1” kunde inte läsas. </translation>
+    </message>
+</context>
+<context>
+    <name>PlistText</name>
+    <message>
+        <source>The text “%1” holds half of a UTF-16 surrogate pair (U+%2 at character %3), which a property list cannot hold.</source>
+        <translation>Texten ”%1” innehåller halva UTF-16-surrogatpar (U+%2 vid tecken %3), vilket en egenskapslista inte kan innehålla.</translation>
     </message>
 </context>
 <context>
@@ -2896,6 +3316,41 @@ Klicka på + nedan eller släpp en mapp här från filhanteraren.</translation>
     </message>
 </context>
 <context>
+    <name>Scanner</name>
+    <message>
+        <source>The folder %1 cannot be read: %2.</source>
+        <translation>Mappen %1 kan inte läsas: %2.</translation>
+    </message>
+    <message>
+        <source>%1 vanished while its folder was being listed.</source>
+        <translation>%1 försvann medan dess mapp listades.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read (%2); it was left alone.</source>
+        <translation>%1 kan inte läsas (%2); det lämnades orört.</translation>
+    </message>
+    <message>
+        <source>%1 is another volume mounted inside the folder; it was left alone.</source>
+        <translation>%1 är en annan volym som är monterad i mappen; den lämnades orörd.</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be read to the end (%2).</source>
+        <translation>Mappen %1 kunde inte läsas till slutet (%2).</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be read (%2); it was left alone.</source>
+        <translation>Mappen %1 kan inte läsas (%2); den lämnades orörd.</translation>
+    </message>
+    <message>
+        <source>%1 vanished while the folder was being listed.</source>
+        <translation>%1 försvann medan mappen listades.</translation>
+    </message>
+    <message>
+        <source>The folder %1 was replaced while it was being listed; it was left alone.</source>
+        <translation>Mappen %1 ersattes medan den listades; den lämnades orörd.</translation>
+    </message>
+</context>
+<context>
     <name>SchedulePage</name>
     <message>
         <source>On a standard schedule:</source>
@@ -3014,6 +3469,40 @@ Klicka på + nedan eller släpp en mapp här från filhanteraren.</translation>
     </message>
 </context>
 <context>
+    <name>Task</name>
+    <message>
+        <source>The program &quot;%1&quot; could not be started.</source>
+        <translation>Programmet ”%1” kunde inte startas.</translation>
+    </message>
+    <message>
+        <source>The program &quot;%1&quot; did not finish in time and was stopped.</source>
+        <translation>Programmet ”%1” blev inte klart i tid och stoppades.</translation>
+    </message>
+    <message>
+        <source>The program &quot;%1&quot; ended unexpectedly.</source>
+        <translation>Programmet ”%1” avslutades oväntat.</translation>
+    </message>
+    <message>
+        <source>The program &quot;%1&quot; failed (exit status %2).</source>
+        <translation>Programmet ”%1” misslyckades (slutstatus %2).</translation>
+    </message>
+    <message>
+        <source>The program &quot;%1&quot; failed (exit status %2): %3</source>
+        <translation>Programmet ”%1” misslyckades (slutstatus %2): %3</translation>
+    </message>
+</context>
+<context>
+    <name>TrashCan</name>
+    <message>
+        <source>the Trash folder %1 cannot be made</source>
+        <translation>papperskorgens mapp %1 kan inte skapas</translation>
+    </message>
+    <message>
+        <source>%1 cannot be moved to the Trash: %2.</source>
+        <translation>%1 kan inte flyttas till papperskorgen: %2.</translation>
+    </message>
+</context>
+<context>
     <name>UpdateInfo</name>
     <message>
         <source>The update information is not a dictionary.</source>
@@ -3118,6 +3607,108 @@ Klicka på + nedan eller släpp en mapp här från filhanteraren.</translation>
     <message>
         <source>There is no notification number %1.</source>
         <translation>Det finns ingen avisering nummer %1.</translation>
+    </message>
+</context>
+<context>
+    <name>XmlPlistReader</name>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>Rad %1: %2</translation>
+    </message>
+    <message>
+        <source>the XML is malformed (%1).</source>
+        <translation>XML-koden är felaktig (%1).</translation>
+    </message>
+    <message>
+        <source>unexpected text “%1”.</source>
+        <translation>oväntad text ”%1”.</translation>
+    </message>
+    <message>
+        <source>the document ends too early.</source>
+        <translation>dokumentet tar slut för tidigt.</translation>
+    </message>
+    <message>
+        <source>the text “%1” holds half of a UTF-16 surrogate pair (U+%2 at character %3).</source>
+        <translation>texten ”%1” innehåller halva UTF-16-surrogatpar (U+%2 vid tecken %3).</translation>
+    </message>
+    <message>
+        <source>&lt;%1&gt; must be empty.</source>
+        <translation>&lt;%1&gt; måste vara tomt.</translation>
+    </message>
+    <message>
+        <source>Line 1: the document is empty.</source>
+        <translation>Rad 1: dokumentet är tomt.</translation>
+    </message>
+    <message>
+        <source>the property list holds no value.</source>
+        <translation>egenskapslistan innehåller inget värde.</translation>
+    </message>
+    <message>
+        <source>&lt;plist&gt; holds more than one value.</source>
+        <translation>&lt;plist&gt; innehåller mer än ett värde.</translation>
+    </message>
+    <message>
+        <source>the property list nests containers deeper than %1 levels.</source>
+        <translation>egenskapslistan nästlar behållare djupare än %1 nivåer.</translation>
+    </message>
+    <message>
+        <source>&lt;key&gt; is allowed only in a &lt;dict&gt;.</source>
+        <translation>&lt;key&gt; är bara tillåtet i en &lt;dict&gt;.</translation>
+    </message>
+    <message>
+        <source>&lt;%1&gt; is not a property list element.</source>
+        <translation>&lt;%1&gt; är inget element i en egenskapslista.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a valid integer.</source>
+        <translation>”%1” är inget giltigt heltal.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a valid real.</source>
+        <translation>”%1” är inget giltigt flyttal.</translation>
+    </message>
+    <message>
+        <source>“%1” is not a valid date (YYYY-MM-DDTHH:MM:SSZ, or shorter from the end).</source>
+        <translation>”%1” är inget giltigt datum (YYYY-MM-DDTHH:MM:SSZ, eller kortare från slutet).</translation>
+    </message>
+    <message>
+        <source>the &lt;data&gt; element is not valid base64.</source>
+        <translation>elementet &lt;data&gt; är inte giltig base64.</translation>
+    </message>
+    <message>
+        <source>expected &lt;key&gt; in a &lt;dict&gt;, found &lt;%1&gt;.</source>
+        <translation>väntade &lt;key&gt; i en &lt;dict&gt;, hittade &lt;%1&gt;.</translation>
+    </message>
+    <message>
+        <source>the key “%1” has no value.</source>
+        <translation>nyckeln ”%1” har inget värde.</translation>
+    </message>
+</context>
+<context>
+    <name>XmlPlistWriter</name>
+    <message>
+        <source>The text “%1” contains the character U+%2, which an XML property list cannot hold.</source>
+        <translation>Texten ”%1” innehåller tecknet U+%2, som en XML-egenskapslista inte kan innehålla.</translation>
+    </message>
+    <message>
+        <source>A property list with a null value cannot be written as XML.</source>
+        <translation>En egenskapslista med ett nullvärde kan inte skrivas som XML.</translation>
+    </message>
+    <message>
+        <source>The date %1 cannot be written in an XML property list.</source>
+        <translation>Datumet %1 kan inte skrivas i en XML-egenskapslista.</translation>
+    </message>
+    <message>
+        <source>The property list nests containers deeper than %1 levels.</source>
+        <translation>Egenskapslistan nästlar behållare djupare än %1 nivåer.</translation>
+    </message>
+    <message>
+        <source>The property list would take more than %1 MiB as XML, so it is not written: it refers to the same containers many times over, and XML has to spell out each of them every time.</source>
+        <translation>Egenskapslistan skulle ta mer än %1 MiB som XML, så den skrivs inte: den hänvisar till samma behållare många gånger om, och XML måste skriva ut var och en av dem varje gång.</translation>
+    </message>
+    <message>
+        <source>The property list could not be written as XML.</source>
+        <translation>Egenskapslistan kunde inte skrivas som XML.</translation>
     </message>
 </context>
 <context>

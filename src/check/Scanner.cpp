@@ -2,6 +2,7 @@
 
 #include "LogText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -10,6 +11,16 @@
 
 #include <dirent.h>
 #include <unistd.h>
+
+namespace {
+
+// Texts a person reads, in an error message or the log.
+struct ScannerText
+{
+    Q_DECLARE_TR_FUNCTIONS(Scanner)
+};
+
+} // namespace
 
 namespace {
 
@@ -84,13 +95,13 @@ Status Scanner::scan(const QByteArray &root, const Settings &settings,
     int rootFd = -1;
     // The watched folder itself may be reached through a link: the user chose that path.
     if (const int error = m_ops.openFolder(AT_FDCWD, root, false, &rootFd))
-        return Error{QStringLiteral("The folder %1 cannot be read: %2.")
+        return Error{ScannerText::tr("The folder %1 cannot be read: %2.")
                          .arg(LogText::quoted(root), LogText::systemError(error))};
     FileStat rootStat;
     if (const int error = m_ops.statAt(rootFd, QByteArray(""), &rootStat);
         error != 0 || !rootStat.isDirectory()) {
         ::close(rootFd);
-        return Error{QStringLiteral("The folder %1 cannot be read: %2.")
+        return Error{ScannerText::tr("The folder %1 cannot be read: %2.")
                          .arg(LogText::quoted(root), LogText::systemError(error ? error : ENOTDIR))};
     }
 
@@ -150,9 +161,9 @@ Status Scanner::scan(const QByteArray &root, const Settings &settings,
             const QByteArray name = QByteArray::fromRawData(item.path.constData() + item.nameStart, nameSize);
             item.partialDownload = false;
             if (const int error = m_ops.statAt(entry.folderFd, name, &item.stat)) {
-                report(error == ENOENT ? QStringLiteral("%1 vanished while its folder was being listed.")
+                report(error == ENOENT ? ScannerText::tr("%1 vanished while its folder was being listed.")
                                              .arg(LogText::quoted(item.path))
-                                       : QStringLiteral("%1 cannot be read (%2); it was left alone.")
+                                       : ScannerText::tr("%1 cannot be read (%2); it was left alone.")
                                              .arg(LogText::quoted(item.path), LogText::systemError(error)));
                 return true;
             }
@@ -160,7 +171,7 @@ Status Scanner::scan(const QByteArray &root, const Settings &settings,
             if (!st.isFile() && !st.isDirectory() && !st.isLink())
                 return true;
             if (isOtherMount(item)) {
-                report(QStringLiteral("%1 is another volume mounted inside the folder; it was left alone.")
+                report(ScannerText::tr("%1 is another volume mounted inside the folder; it was left alone.")
                            .arg(LogText::quoted(item.path)));
                 return true;
             }
@@ -178,8 +189,8 @@ Status Scanner::scan(const QByteArray &root, const Settings &settings,
         };
         bool begun = false;
         if (const int error = m_ops.listFolder(fd, take, &begun))
-            report((begun ? QStringLiteral("The folder %1 could not be read to the end (%2).")
-                          : QStringLiteral("The folder %1 cannot be read (%2); it was left alone."))
+            report((begun ? ScannerText::tr("The folder %1 could not be read to the end (%2).")
+                          : ScannerText::tr("The folder %1 cannot be read (%2); it was left alone."))
                        .arg(LogText::quoted(folderPath), LogText::systemError(error)));
         ::close(fd);
         if (shouldStop && shouldStop())
@@ -196,16 +207,16 @@ Status Scanner::scan(const QByteArray &root, const Settings &settings,
             FileStat st;
             if (error != 0) {
                 report(error == ENOENT
-                           ? QStringLiteral("%1 vanished while the folder was being listed.")
+                           ? ScannerText::tr("%1 vanished while the folder was being listed.")
                                  .arg(LogText::quoted(next.path))
-                           : QStringLiteral("The folder %1 cannot be read (%2); it was left alone.")
+                           : ScannerText::tr("The folder %1 cannot be read (%2); it was left alone.")
                                  .arg(LogText::quoted(next.path), LogText::systemError(error)));
                 continue;
             }
             if (m_ops.statAt(opened, QByteArray(""), &st) != 0 || FileId{st.device, st.inode} != next.id) {
-                report(
-                    QStringLiteral("The folder %1 was replaced while it was being listed; it was left alone.")
-                        .arg(LogText::quoted(next.path)));
+                report(ScannerText::tr(
+                           "The folder %1 was replaced while it was being listed; it was left alone.")
+                           .arg(LogText::quoted(next.path)));
                 ::close(opened);
                 continue;
             }

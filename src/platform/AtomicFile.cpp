@@ -2,6 +2,7 @@
 
 #include "LogText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,16 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// Texts a person reads, in an error message or the log.
+struct AtomicFileText
+{
+    Q_DECLARE_TR_FUNCTIONS(AtomicFile)
+};
+
+} // namespace
 
 namespace AtomicFile {
 namespace {
@@ -41,13 +52,13 @@ mode_t currentUmask()
 QString reason(int error)
 {
     switch (error) {
-    case ENOSPC: return QStringLiteral("the disk is full");
-    case EDQUOT: return QStringLiteral("the disk quota is used up");
-    case EROFS: return QStringLiteral("the disk is read-only");
+    case ENOSPC: return AtomicFileText::tr("the disk is full");
+    case EDQUOT: return AtomicFileText::tr("the disk quota is used up");
+    case EROFS: return AtomicFileText::tr("the disk is read-only");
     case EACCES:
-    case EPERM: return QStringLiteral("permission denied");
-    case ENOENT: return QStringLiteral("its folder does not exist");
-    case EIO: return QStringLiteral("the disk reported an input/output error");
+    case EPERM: return AtomicFileText::tr("permission denied");
+    case ENOENT: return AtomicFileText::tr("its folder does not exist");
+    case EIO: return AtomicFileText::tr("the disk reported an input/output error");
     default: return LogText::systemError(error);
     }
 }
@@ -64,14 +75,15 @@ Status write(const QString &path, const QByteArray &bytes)
     const QByteArray folder = slash <= 0 ? QByteArray("/") : target.left(slash);
     // Hidden, beside the file, on the same file system, with a name no one else picks.
     QByteArray temporary = folder + "/." + target.mid(slash + 1) + ".XXXXXX";
-    const auto failed = [&](const char *doing, int error) {
-        return Error{QStringLiteral("The file “%1” could not be %2: %3.")
-                         .arg(QDir::toNativeSeparators(path), QString::fromLatin1(doing), reason(error))};
+    const auto failed = [&](const QString &doing, int error) {
+        //: %2 is "written" or "saved", %3 the reason.
+        return Error{AtomicFileText::tr("The file “%1” could not be %2: %3.")
+                         .arg(QDir::toNativeSeparators(path), doing, reason(error))};
     };
 
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return failed("written", errno);
+        return failed(AtomicFileText::tr("written"), errno);
     struct stat old = {};
     const mode_t mode =
         ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~currentUmask());
@@ -87,7 +99,7 @@ Status write(const QString &path, const QByteArray &bytes)
         error = errno;
     if (error != 0) {
         ::unlink(temporary.constData());
-        return failed("saved", error);
+        return failed(AtomicFileText::tr("saved"), error);
     }
     // The rename itself survives a crash once the folder is flushed.
     if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {

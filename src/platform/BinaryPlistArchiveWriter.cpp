@@ -4,16 +4,27 @@
 #include "BinaryPlist.h"
 #include "BinaryPlistWriter.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 using namespace BinaryPlistFormat;
+
+namespace {
+
+// Texts a person reads, in an error message or the log.
+struct BinaryPlistWriterText
+{
+    Q_DECLARE_TR_FUNCTIONS(BinaryPlistWriter)
+};
+
+} // namespace
 
 Result<QByteArray> BinaryPlistWriter::writeKeyedArchive(const PlistValue &archive,
                                                         const KeyedArchiveObjects &objects)
 {
     const PlistValue *standIn = archive.toDictionary().find(QStringLiteral("$objects"));
     if (!standIn || !standIn->isArray() || !standIn->toArray().isEmpty())
-        return Error{QStringLiteral("The keyed archive has no place for its objects.")};
+        return Error{BinaryPlistWriterText::tr("The keyed archive has no place for its objects.")};
     m_archiveObjects = &objects;
     m_archiveObjectsStandIn = &standIn->toArray();
 

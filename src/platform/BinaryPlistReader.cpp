@@ -4,6 +4,7 @@
 #include "BinaryPlistFormat.h"
 #include "PlistText.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -12,6 +13,16 @@
 #include <limits>
 
 using namespace BinaryPlistFormat;
+
+namespace {
+
+// Texts a person reads, in an error message or the log.
+struct BinaryPlistReaderText
+{
+    Q_DECLARE_TR_FUNCTIONS(BinaryPlistReader)
+};
+
+} // namespace
 
 Result<PlistValue> BinaryPlistReader::read()
 {
@@ -44,7 +55,7 @@ bool BinaryPlistReader::readObject(std::uint64_t index, int depth, PlistValue &o
         return true;
     }
     if (state == InProgress)
-        return fail(QStringLiteral("Object %1 refers to itself (a reference cycle).").arg(index));
+        return fail(BinaryPlistReaderText::tr("Object %1 refers to itself (a reference cycle).").arg(index));
 
     qsizetype pos = 0;
     if (!objectOffset(index, pos))
@@ -124,9 +135,9 @@ bool BinaryPlistReader::readKey(std::uint64_t index, quint32 &id)
         return false;
     const uchar type = m_data[pos] & 0xF0;
     if (type != MarkerAscii && type != MarkerUtf16)
-        return fail(
-            QStringLiteral("The property list is damaged: a dictionary key (object %1) is not a string.")
-                .arg(index));
+        return fail(BinaryPlistReaderText::tr(
+                        "The property list is damaged: a dictionary key (object %1) is not a string.")
+                        .arg(index));
     QString key;
     if (!readString(index, pos, key))
         return false;

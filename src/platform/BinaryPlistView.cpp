@@ -3,6 +3,7 @@
 #include "BinaryPlist.h"
 #include "PlistText.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -11,6 +12,16 @@
 #include <limits>
 
 using namespace BinaryPlistFormat;
+
+namespace {
+
+// Texts a person reads, in an error message or the log.
+struct BinaryPlistViewText
+{
+    Q_DECLARE_TR_FUNCTIONS(BinaryPlistView)
+};
+
+} // namespace
 
 namespace {
 
@@ -57,13 +68,15 @@ bool BinaryPlistView::open()
 {
     if (m_size < HeaderSize || std::memcmp(m_data, Magic, HeaderSize) != 0) {
         if (m_size >= HeaderSize && std::memcmp(m_data, Magic, 6) == 0)
-            return fail(QStringLiteral("The binary property list has version “%1”, which is not supported.")
-                            .arg(QString::fromLatin1(reinterpret_cast<const char *>(m_data) + 6, 2)));
-        return fail(QStringLiteral("The file is not a binary property list."));
+            return fail(
+                BinaryPlistViewText::tr("The binary property list has version “%1”, which is not supported.")
+                    .arg(QString::fromLatin1(reinterpret_cast<const char *>(m_data) + 6, 2)));
+        return fail(BinaryPlistViewText::tr("The file is not a binary property list."));
     }
     if (m_size < HeaderSize + TrailerSize + 1)
-        return fail(QStringLiteral("The property list is truncated: it is too short to hold any object "
-                                   "and the trailer."));
+        return fail(
+            BinaryPlistViewText::tr("The property list is truncated: it is too short to hold any object "
+                                    "and the trailer."));
 
     const uchar *trailer = m_data + m_size - TrailerSize;
     m_offsetSize = trailer[6];
@@ -74,40 +87,44 @@ bool BinaryPlistView::open()
     m_end = m_size - TrailerSize;
 
     if (m_offsetSize < 1 || m_offsetSize > 8)
-        return fail(QStringLiteral("The property list's trailer is damaged: the offset size %1 is not "
-                                   "between 1 and 8.")
-                        .arg(m_offsetSize));
+        return fail(
+            BinaryPlistViewText::tr("The property list's trailer is damaged: the offset size %1 is not "
+                                    "between 1 and 8.")
+                .arg(m_offsetSize));
     if (m_refSize < 1 || m_refSize > 8)
-        return fail(QStringLiteral("The property list's trailer is damaged: the object reference size %1 "
-                                   "is not between 1 and 8.")
-                        .arg(m_refSize));
+        return fail(
+            BinaryPlistViewText::tr("The property list's trailer is damaged: the object reference size %1 "
+                                    "is not between 1 and 8.")
+                .arg(m_refSize));
     if (m_objectCount == 0)
-        return fail(QStringLiteral("The property list's trailer is damaged: it counts no objects."));
+        return fail(BinaryPlistViewText::tr("The property list's trailer is damaged: it counts no objects."));
     if (m_topObject >= m_objectCount)
-        return fail(QStringLiteral("The property list's trailer is damaged: the top object %1 is out of "
-                                   "range (the file has %2 objects).")
-                        .arg(m_topObject)
-                        .arg(m_objectCount));
+        return fail(
+            BinaryPlistViewText::tr("The property list's trailer is damaged: the top object %1 is out of "
+                                    "range (the file has %2 objects).")
+                .arg(m_topObject)
+                .arg(m_objectCount));
     // The offset table must fit between the header and the trailer; compared by division so a
     // huge object count cannot overflow.
     if (m_offsetTable < std::uint64_t(HeaderSize) || m_offsetTable > std::uint64_t(m_end) ||
         m_objectCount > (std::uint64_t(m_end) - m_offsetTable) / std::uint64_t(m_offsetSize))
-        return fail(
-            QStringLiteral("The property list is truncated: the offset table lies outside the file."));
+        return fail(BinaryPlistViewText::tr(
+            "The property list is truncated: the offset table lies outside the file."));
     // Objects lie between the header and the offset table, as every writer lays them out.
     m_end = qsizetype(m_offsetTable);
     // Bounded by the file size: the offset table holds at least one byte per object.
     if (m_objectCount > std::numeric_limits<quint32>::max())
-        return fail(QStringLiteral("The property list has more objects than can be read."));
+        return fail(BinaryPlistViewText::tr("The property list has more objects than can be read."));
     return true;
 }
 
 bool BinaryPlistView::badOffset(std::uint64_t index, std::uint64_t offset)
 {
-    return fail(QStringLiteral("The property list is damaged: object %1 has the offset %2, which lies "
-                               "outside the object area.")
-                    .arg(index)
-                    .arg(offset));
+    return fail(
+        BinaryPlistViewText::tr("The property list is damaged: object %1 has the offset %2, which lies "
+                                "outside the object area.")
+            .arg(index)
+            .arg(offset));
 }
 
 // Reads the count in the low nibble of the marker at pos, or the integer object after it when
@@ -119,10 +136,11 @@ bool BinaryPlistView::readLongCount(std::uint64_t index, qsizetype &pos, std::ui
         return truncated(index);
     const uchar intMarker = m_data[pos++];
     if ((intMarker & 0xF0) != MarkerInt || (intMarker & 0x0F) > 3)
-        return fail(QStringLiteral("The property list is damaged: the length of object %1 is not a valid "
-                                   "integer (marker 0x%2).")
-                        .arg(index)
-                        .arg(intMarker, 2, 16, QLatin1Char('0')));
+        return fail(
+            BinaryPlistViewText::tr("The property list is damaged: the length of object %1 is not a valid "
+                                    "integer (marker 0x%2).")
+                .arg(index)
+                .arg(intMarker, 2, 16, QLatin1Char('0')));
     const int size = 1 << (intMarker & 0x0F);
     if (m_end - pos < size)
         return truncated(index);
@@ -148,11 +166,12 @@ bool BinaryPlistView::readString(std::uint64_t index, qsizetype pos, QString &te
         const qsizetype lone =
             hasSurrogate(m_data + pos, n) ? PlistText::unpairedSurrogate(text) : qsizetype(-1);
         if (lone >= 0)
-            return fail(QStringLiteral("The property list is damaged: the text of object %1 holds half of a "
-                                       "UTF-16 surrogate pair (0x%2 at character %3).")
-                            .arg(index)
-                            .arg(text.at(lone).unicode(), 4, 16, QLatin1Char('0'))
-                            .arg(lone));
+            return fail(
+                BinaryPlistViewText::tr("The property list is damaged: the text of object %1 holds half of a "
+                                        "UTF-16 surrogate pair (0x%2 at character %3).")
+                    .arg(index)
+                    .arg(text.at(lone).unicode(), 4, 16, QLatin1Char('0'))
+                    .arg(lone));
     } else if (isAscii(m_data + pos, n)) {
         text = QString::fromLatin1(p, n);
     } else {
@@ -163,10 +182,10 @@ bool BinaryPlistView::readString(std::uint64_t index, qsizetype pos, QString &te
                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         text = utf8.decode(QByteArrayView(p, n));
         if (utf8.hasError())
-            return fail(
-                QStringLiteral("The property list is damaged: the ASCII text of object %1 holds bytes "
-                               "that are neither ASCII nor UTF-8.")
-                    .arg(index));
+            return fail(BinaryPlistViewText::tr(
+                            "The property list is damaged: the ASCII text of object %1 holds bytes "
+                            "that are neither ASCII nor UTF-8.")
+                            .arg(index));
     }
     return true;
 }
@@ -187,9 +206,10 @@ bool BinaryPlistView::readScalar(std::uint64_t index, qsizetype pos, PlistValue 
         break;
     case MarkerInt: {
         if (low > 4)
-            return fail(QStringLiteral("The property list is damaged: object %1 is an integer of %2 bytes.")
-                            .arg(index)
-                            .arg(1u << low));
+            return fail(
+                BinaryPlistViewText::tr("The property list is damaged: object %1 is an integer of %2 bytes.")
+                    .arg(index)
+                    .arg(1u << low));
         const int size = 1 << low;
         if (m_end - pos - 1 < size)
             return truncated(index);
@@ -212,14 +232,16 @@ bool BinaryPlistView::readScalar(std::uint64_t index, qsizetype pos, PlistValue 
             out = PlistValue::integer(std::int64_t(lowHalf));
             return true;
         }
-        return fail(QStringLiteral("The property list holds an integer too large for 64 bits (object %1).")
-                        .arg(index));
+        return fail(
+            BinaryPlistViewText::tr("The property list holds an integer too large for 64 bits (object %1).")
+                .arg(index));
     }
     case MarkerReal: {
         if (low != 2 && low != 3)
-            return fail(QStringLiteral("The property list is damaged: object %1 is a real of %2 bytes.")
-                            .arg(index)
-                            .arg(1u << low));
+            return fail(
+                BinaryPlistViewText::tr("The property list is damaged: object %1 is a real of %2 bytes.")
+                    .arg(index)
+                    .arg(1u << low));
         const int size = 1 << low;
         if (m_end - pos - 1 < size)
             return truncated(index);
@@ -255,7 +277,8 @@ bool BinaryPlistView::readScalar(std::uint64_t index, qsizetype pos, PlistValue 
         // Only the last eight bytes may be set.
         for (int i = 0; i < size - 8; ++i) {
             if (p[i] != 0)
-                return fail(QStringLiteral("The property list holds a UID too large for 64 bits (object %1).")
+                return fail(BinaryPlistViewText::tr(
+                                "The property list holds a UID too large for 64 bits (object %1).")
                                 .arg(index));
         }
         const int used = std::min(size, 8);
@@ -264,9 +287,10 @@ bool BinaryPlistView::readScalar(std::uint64_t index, qsizetype pos, PlistValue 
     }
     default: break;
     }
-    return fail(QStringLiteral("The property list is damaged: object %1 has the unknown type marker 0x%2.")
-                    .arg(index)
-                    .arg(marker, 2, 16, QLatin1Char('0')));
+    return fail(
+        BinaryPlistViewText::tr("The property list is damaged: object %1 has the unknown type marker 0x%2.")
+            .arg(index)
+            .arg(marker, 2, 16, QLatin1Char('0')));
 }
 
 bool BinaryPlistView::readData(std::uint64_t index, qsizetype pos, QByteArray &bytes)
@@ -284,9 +308,10 @@ bool BinaryPlistView::containerAt(std::uint64_t index, qsizetype pos, Container 
 {
     const uchar type = m_data[pos] & 0xF0;
     if (type != MarkerArray && type != MarkerSet && type != MarkerOrderedSet && type != MarkerDict)
-        return fail(QStringLiteral("The property list is damaged: object %1 is not a container where one "
-                                   "belongs.")
-                        .arg(index));
+        return fail(
+            BinaryPlistViewText::tr("The property list is damaged: object %1 is not a container where one "
+                                    "belongs.")
+                .arg(index));
     if (!readCount(index, pos, out.count))
         return false;
     out.isDictionary = type == MarkerDict;
@@ -322,9 +347,10 @@ bool BinaryPlistView::scalar(std::uint64_t index, PlistValue &out)
     case MarkerSet:
     case MarkerOrderedSet:
     case MarkerDict:
-        return fail(QStringLiteral("The property list is damaged: object %1 is a container where a single "
-                                   "value belongs.")
-                        .arg(index));
+        return fail(
+            BinaryPlistViewText::tr("The property list is damaged: object %1 is a container where a single "
+                                    "value belongs.")
+                .arg(index));
     default: return readScalar(index, pos, out);
     }
 }
@@ -363,7 +389,7 @@ bool BinaryPlistView::checkString(std::uint64_t index, qsizetype pos)
 
 bool BinaryPlistView::tooDeep()
 {
-    return fail(QStringLiteral("The property list nests containers deeper than %1 levels.")
+    return fail(BinaryPlistViewText::tr("The property list nests containers deeper than %1 levels.")
                     .arg(BinaryPlist::MaxDepth));
 }
 
@@ -386,7 +412,7 @@ bool BinaryPlistView::checkObject(std::uint64_t index, int depth, std::vector<qu
         return depth + height <= BinaryPlist::MaxDepth || tooDeep();
     }
     if (seen == InProgress)
-        return fail(QStringLiteral("Object %1 refers to itself (a reference cycle).").arg(index));
+        return fail(BinaryPlistViewText::tr("Object %1 refers to itself (a reference cycle).").arg(index));
     qsizetype pos = 0;
     if (!objectOffset(index, pos))
         return false;
@@ -425,10 +451,10 @@ bool BinaryPlistView::checkObject(std::uint64_t index, int depth, std::vector<qu
                     return false;
                 const uchar type = m_data[keyPos] & 0xF0;
                 if (type != MarkerAscii && type != MarkerUtf16)
-                    return fail(
-                        QStringLiteral("The property list is damaged: a dictionary key (object %1) is "
-                                       "not a string.")
-                            .arg(key));
+                    return fail(BinaryPlistViewText::tr(
+                                    "The property list is damaged: a dictionary key (object %1) is "
+                                    "not a string.")
+                                    .arg(key));
                 if (!checkString(key, keyPos))
                     return false;
                 state[key] = Checked;

@@ -4,6 +4,7 @@
 #include "PlistValue.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #include <cstdint>
@@ -106,8 +107,10 @@ public:
     }
     bool badReference(std::uint64_t index)
     {
-        return fail(QStringLiteral("The property list is damaged: a reference points to object %1, but the "
-                                   "file has only %2 objects.")
+        return fail(QCoreApplication::translate(
+                        "BinaryPlistView",
+                        "The property list is damaged: a reference points to object %1, but the "
+                        "file has only %2 objects.")
                         .arg(index)
                         .arg(m_objectCount));
     }
@@ -115,8 +118,10 @@ public:
 protected:
     bool truncated(std::uint64_t index)
     {
-        return fail(QStringLiteral("The property list is truncated: object %1 runs past the end of the data.")
-                        .arg(index));
+        return fail(
+            QCoreApplication::translate(
+                "BinaryPlistView", "The property list is truncated: object %1 runs past the end of the data.")
+                .arg(index));
     }
     bool badOffset(std::uint64_t index, std::uint64_t offset);
 

@@ -3,18 +3,30 @@
 #include "BinaryPlist.h"
 #include "PlistText.h"
 
+#include <QCoreApplication>
 #include <cstring>
 
 using namespace BinaryPlistFormat;
 
+namespace {
+
+// Texts a person reads, in an error message or the log.
+struct BinaryPlistWriterText
+{
+    Q_DECLARE_TR_FUNCTIONS(BinaryPlistWriter)
+};
+
+} // namespace
+
 bool BinaryPlistWriter::tooManyObjects()
 {
-    return fail(QStringLiteral("The property list has too many objects for a binary property list."));
+    return fail(
+        BinaryPlistWriterText::tr("The property list has too many objects for a binary property list."));
 }
 
 bool BinaryPlistWriter::tooDeep()
 {
-    return fail(QStringLiteral("The property list nests containers deeper than %1 levels.")
+    return fail(BinaryPlistWriterText::tr("The property list nests containers deeper than %1 levels.")
                     .arg(BinaryPlist::MaxDepth));
 }
 
@@ -96,7 +108,8 @@ bool BinaryPlistWriter::flatten(const PlistValue &value, int depth, quint32 &ind
         return false;
     switch (value.type()) {
     case PlistValue::Type::Null:
-        return fail(QStringLiteral("A property list with a null value cannot be written in binary form."));
+        return fail(
+            BinaryPlistWriterText::tr("A property list with a null value cannot be written in binary form."));
     case PlistValue::Type::String: {
         // Held here: the table refers to the text, which the value keeps alive.
         const QString text = value.toString();

@@ -3,7 +3,18 @@
 #include "AtomicFile.h"
 #include "BinaryPlistWriter.h"
 
+#include <QCoreApplication>
 #include <typeinfo>
+
+namespace {
+
+// Texts a person reads, in an error message or the log.
+struct KeyedArchiverText
+{
+    Q_DECLARE_TR_FUNCTIONS(KeyedArchiver)
+};
+
+} // namespace
 
 namespace {
 
@@ -216,7 +227,7 @@ std::uint64_t KeyedArchiver::encodeScalar(const PlistValue &value)
         return uid;
     }
     case PlistValue::Type::Uid:
-        failWithError(QStringLiteral("A UID cannot be archived as an object of its own."));
+        failWithError(KeyedArchiverText::tr("A UID cannot be archived as an object of its own."));
         return 0;
     case PlistValue::Type::Null:
     case PlistValue::Type::Array:
@@ -359,7 +370,7 @@ std::uint64_t KeyedArchiver::recordClassReference(const Archivable &record)
         return found->second.uid;
     const QStringList classes = record.classHierarchy();
     if (classes.isEmpty() || classes.first().isEmpty()) {
-        failWithError(QStringLiteral("An object without a class name cannot be archived."));
+        failWithError(KeyedArchiverText::tr("An object without a class name cannot be archived."));
         return 0;
     }
     const std::uint64_t uid = classReference(classes);
@@ -400,7 +411,7 @@ std::uint64_t KeyedArchiver::appendPlace()
 void KeyedArchiver::checkObjects()
 {
     if (!m_objects.isValid())
-        failWithError(QStringLiteral("The archive has too many objects."));
+        failWithError(KeyedArchiverText::tr("The archive has too many objects."));
 }
 
 void KeyedArchiver::store(const QString &key, PlistValue &&value)

@@ -4,10 +4,21 @@
 #include "Plist.h"
 #include "UnarchiveSource.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 #include <limits>
+
+namespace {
+
+// Texts a person reads, in an error message or the log.
+struct KeyedUnarchiverText
+{
+    Q_DECLARE_TR_FUNCTIONS(KeyedUnarchiver)
+};
+
+} // namespace
 
 namespace {
 
@@ -23,7 +34,7 @@ Result<ArchiveObject> unarchiveWith(KeyedUnarchiver &unarchiver)
 {
     const QString rootKey = QStringLiteral("root");
     if (!unarchiver.hasFailed() && !unarchiver.containsValue(rootKey))
-        return Error{QStringLiteral("The archive has no root object.")};
+        return Error{KeyedUnarchiverText::tr("The archive has no root object.")};
     ArchiveObject root = unarchiver.decodeObject(rootKey);
     if (unarchiver.hasFailed())
         return Error{unarchiver.error()};
@@ -100,9 +111,10 @@ void KeyedUnarchiver::open()
     if (hasFailed())
         return;
     if (rootType != PlistValue::Type::Dictionary) {
-        failWithError(QStringLiteral("The file is not a keyed archive: it holds %1 where a dictionary "
-                                     "belongs.")
-                          .arg(typeName(rootType)));
+        failWithError(
+            KeyedUnarchiverText::tr("The file is not a keyed archive: it holds %1 where a dictionary "
+                                    "belongs.")
+                .arg(typeName(rootType)));
         return;
     }
     Node node = 0;
@@ -110,21 +122,23 @@ void KeyedUnarchiver::open()
     if (!m_source->find(root, QStringLiteral("$archiver"), node, found))
         return;
     if (!found || typeOf(node) != PlistValue::Type::String) {
-        failWithError(QStringLiteral("The file is not a keyed archive: it does not name its archiver."));
+        failWithError(
+            KeyedUnarchiverText::tr("The file is not a keyed archive: it does not name its archiver."));
         return;
     }
     const QString archiver = valueOf(node).toString();
     if (archiver != QStringLiteral("NSKeyedArchiver")) {
-        failWithError(QStringLiteral("The file is not a keyed archive of a known kind: its archiver is "
-                                     "“%1” rather than “NSKeyedArchiver”.")
-                          .arg(archiver));
+        failWithError(
+            KeyedUnarchiverText::tr("The file is not a keyed archive of a known kind: its archiver is "
+                                    "“%1” rather than “NSKeyedArchiver”.")
+                .arg(archiver));
         return;
     }
     if (!m_source->find(root, QStringLiteral("$objects"), node, found))
         return;
     if (!found || typeOf(node) != PlistValue::Type::Array) {
-        failWithError(QStringLiteral("The archive is damaged: its list of objects (“$objects”) is "
-                                     "missing or not an array."));
+        failWithError(KeyedUnarchiverText::tr("The archive is damaged: its list of objects (“$objects”) is "
+                                              "missing or not an array."));
         return;
     }
     if (!m_source->useObjects(node))
@@ -132,8 +146,9 @@ void KeyedUnarchiver::open()
     if (!m_source->find(root, QStringLiteral("$top"), node, found))
         return;
     if (!found || typeOf(node) != PlistValue::Type::Dictionary) {
-        failWithError(QStringLiteral("The archive is damaged: its top level (“$top”) is missing or not "
-                                     "a dictionary."));
+        failWithError(
+            KeyedUnarchiverText::tr("The archive is damaged: its top level (“$top”) is missing or not "
+                                    "a dictionary."));
         return;
     }
     if (hasFailed())
@@ -164,7 +179,7 @@ ArchiveObject KeyedUnarchiver::decodeObjectReference(const QString &key)
     if (hasFailed())
         return nullObject();
     if (!reference) {
-        failWithError(wrongTypeMessage(key, QStringLiteral("a reference to an object")));
+        failWithError(wrongTypeMessage(key, KeyedUnarchiverText::tr("a reference to an object")));
         return nullObject();
     }
     return decodeReference(*reference);
@@ -174,7 +189,7 @@ PlistValue KeyedUnarchiver::decodePlist(const QString &key)
 {
     const ArchiveObject object = decodeObjectReference(key);
     if (!object.isPlain()) {
-        failWithError(wrongTypeMessage(key, QStringLiteral("made of plain values")));
+        failWithError(wrongTypeMessage(key, KeyedUnarchiverText::tr("made of plain values")));
         return {};
     }
     return object.toPlist();
@@ -202,7 +217,7 @@ PlistDictionary KeyedUnarchiver::decodeDictionary(const QString &key)
     }
     const PlistValue value = decodePlist(key);
     if (!value.isNull() && !value.isDictionary())
-        failWithError(wrongTypeMessage(key, QStringLiteral("a dictionary")));
+        failWithError(wrongTypeMessage(key, KeyedUnarchiverText::tr("a dictionary")));
     return value.toDictionary();
 }
 
@@ -218,7 +233,7 @@ QByteArray KeyedUnarchiver::decodeBytes(const QString &key)
         if (object.isNull() || object.toPlist().isData())
             return object.toPlist().toData();
     }
-    failWithError(wrongTypeMessage(key, QStringLiteral("data")));
+    failWithError(wrongTypeMessage(key, KeyedUnarchiverText::tr("data")));
     return {};
 }
 
@@ -226,7 +241,7 @@ int KeyedUnarchiver::decodeInt(const QString &key)
 {
     const qint64 value = decodeInt64(key);
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-        failWithError(wrongTypeMessage(key, QStringLiteral("a 32-bit integer")));
+        failWithError(wrongTypeMessage(key, KeyedUnarchiverText::tr("a 32-bit integer")));
         return 0;
     }
     return int(value);
@@ -239,13 +254,13 @@ qint64 KeyedUnarchiver::decodeInt64(const QString &key)
         return 0;
     const PlistValue value = valueOf(node);
     if (!value.isNumber()) {
-        failWithError(wrongTypeMessage(key, QStringLiteral("a number")));
+        failWithError(wrongTypeMessage(key, KeyedUnarchiverText::tr("a number")));
         return 0;
     }
     const PlistValue::Integer integer = value.integerValue();
     if (value.isInteger() && integer.isUnsigned &&
         integer.bits > std::uint64_t(std::numeric_limits<qint64>::max())) {
-        failWithError(wrongTypeMessage(key, QStringLiteral("a 64-bit signed integer")));
+        failWithError(wrongTypeMessage(key, KeyedUnarchiverText::tr("a 64-bit signed integer")));
         return 0;
     }
     return value.toInt64();
@@ -258,7 +273,7 @@ bool KeyedUnarchiver::decodeBool(const QString &key)
         return false;
     const PlistValue value = valueOf(node);
     if (!value.isNumber()) {
-        failWithError(wrongTypeMessage(key, QStringLiteral("a boolean")));
+        failWithError(wrongTypeMessage(key, KeyedUnarchiverText::tr("a boolean")));
         return false;
     }
     return value.toBool();
@@ -271,7 +286,7 @@ double KeyedUnarchiver::decodeDouble(const QString &key)
         return 0;
     const PlistValue value = valueOf(node);
     if (!value.isNumber()) {
-        failWithError(wrongTypeMessage(key, QStringLiteral("a number")));
+        failWithError(wrongTypeMessage(key, KeyedUnarchiverText::tr("a number")));
         return 0;
     }
     return value.toDouble();
@@ -321,17 +336,19 @@ ArchiveObject KeyedUnarchiver::decodeReference(std::uint64_t uid)
     if (hasFailed() || uid == 0)
         return nullObject();
     if (uid >= m_state.size()) {
-        failWithError(QStringLiteral("The archive is damaged: it refers to object %1, but holds only %2 "
-                                     "objects.")
-                          .arg(uid)
-                          .arg(m_state.size()));
+        failWithError(
+            KeyedUnarchiverText::tr("The archive is damaged: it refers to object %1, but holds only %2 "
+                                    "objects.")
+                .arg(uid)
+                .arg(m_state.size()));
         return nullObject();
     }
     switch (m_state[uid]) {
     case State::Done: return m_decoded[m_slot[uid] - 1];
     case State::Decoding:
-        failWithError(QStringLiteral("The archive refers to object %1 while decoding it (a reference cycle).")
-                          .arg(uid));
+        failWithError(
+            KeyedUnarchiverText::tr("The archive refers to object %1 while decoding it (a reference cycle).")
+                .arg(uid));
         return nullObject();
     case State::Fresh:
     case State::Seen:
@@ -380,8 +397,8 @@ ArchiveObject KeyedUnarchiver::decodeFresh(std::uint64_t uid)
     const State before = m_state[uid];
     const bool counts = before == State::Fresh || before == State::Seen;
     if (counts && m_depth >= MaxDepth) {
-        failWithError(
-            QStringLiteral("The archive is damaged: its objects nest more than %1 deep.").arg(MaxDepth));
+        failWithError(KeyedUnarchiverText::tr("The archive is damaged: its objects nest more than %1 deep.")
+                          .arg(MaxDepth));
         return {};
     }
     m_state[uid] = State::Decoding;
@@ -417,25 +434,25 @@ ArchiveObject KeyedUnarchiver::keep(std::uint64_t uid, ArchiveObject object)
 QString KeyedUnarchiver::typeName(PlistValue::Type type)
 {
     switch (type) {
-    case PlistValue::Type::Null: return QStringLiteral("nothing");
-    case PlistValue::Type::Boolean: return QStringLiteral("a boolean");
-    case PlistValue::Type::Integer: return QStringLiteral("an integer");
-    case PlistValue::Type::Real: return QStringLiteral("a real number");
-    case PlistValue::Type::String: return QStringLiteral("a string");
-    case PlistValue::Type::Date: return QStringLiteral("a date");
-    case PlistValue::Type::Data: return QStringLiteral("data");
-    case PlistValue::Type::Array: return QStringLiteral("an array");
-    case PlistValue::Type::Dictionary: return QStringLiteral("a dictionary");
-    case PlistValue::Type::Uid: return QStringLiteral("a UID");
+    case PlistValue::Type::Null: return KeyedUnarchiverText::tr("nothing");
+    case PlistValue::Type::Boolean: return KeyedUnarchiverText::tr("a boolean");
+    case PlistValue::Type::Integer: return KeyedUnarchiverText::tr("an integer");
+    case PlistValue::Type::Real: return KeyedUnarchiverText::tr("a real number");
+    case PlistValue::Type::String: return KeyedUnarchiverText::tr("a string");
+    case PlistValue::Type::Date: return KeyedUnarchiverText::tr("a date");
+    case PlistValue::Type::Data: return KeyedUnarchiverText::tr("data");
+    case PlistValue::Type::Array: return KeyedUnarchiverText::tr("an array");
+    case PlistValue::Type::Dictionary: return KeyedUnarchiverText::tr("a dictionary");
+    case PlistValue::Type::Uid: return KeyedUnarchiverText::tr("a UID");
     }
-    return QStringLiteral("something unknown");
+    return KeyedUnarchiverText::tr("something unknown");
 }
 
 QString KeyedUnarchiver::where() const
 {
     if (m_uid == 0)
-        return QStringLiteral("the top level");
-    return QStringLiteral("object %1 (“%2”)").arg(m_uid).arg(m_className);
+        return KeyedUnarchiverText::tr("the top level");
+    return KeyedUnarchiverText::tr("object %1 (“%2”)").arg(m_uid).arg(m_className);
 }
 
 QString KeyedUnarchiver::wrongTypeMessage(const QString &key, const QString &expected) const
@@ -443,13 +460,13 @@ QString KeyedUnarchiver::wrongTypeMessage(const QString &key, const QString &exp
     // What a reference leads to has been decoded by now and says nothing more in its type.
     Node node = 0;
     const QString found = stored(key, node) && !referenceOf(node)
-                              ? QStringLiteral(" (it is %1)").arg(typeName(typeOf(node)))
+                              ? KeyedUnarchiverText::tr(" (it is %1)").arg(typeName(typeOf(node)))
                               : QString();
-    return QStringLiteral("The archive is damaged: the value under “%1” in %2 is not %3%4.")
+    return KeyedUnarchiverText::tr("The archive is damaged: the value under “%1” in %2 is not %3%4.")
         .arg(key, where(), expected, found);
 }
 
 void KeyedUnarchiver::failInObject(std::uint64_t uid, const QString &what)
 {
-    failWithError(QStringLiteral("The archive is damaged at object %1: %2.").arg(uid).arg(what));
+    failWithError(KeyedUnarchiverText::tr("The archive is damaged at object %1: %2.").arg(uid).arg(what));
 }

@@ -5,10 +5,21 @@
 
 #include "UnarchiveSource.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
 #include <array>
+
+namespace {
+
+// Texts a person reads, in an error message or the log.
+struct KeyedUnarchiverText
+{
+    Q_DECLARE_TR_FUNCTIONS(KeyedUnarchiver)
+};
+
+} // namespace
 
 namespace {
 
@@ -112,7 +123,8 @@ ArchiveObject KeyedUnarchiver::decodeStoredObject(std::uint64_t uid)
     case PlistValue::Type::Array:
     case PlistValue::Type::Uid: break;
     }
-    failInObject(uid, QStringLiteral("it is %1, which is not an archived object").arg(typeName(type)));
+    failInObject(uid,
+                 KeyedUnarchiverText::tr("it is %1, which is not an archived object").arg(typeName(type)));
     return {};
 }
 
@@ -123,14 +135,14 @@ const KeyedUnarchiver::ClassDecoder *KeyedUnarchiver::classDecoder(std::uint64_t
     if (!m_source->find(keys, ClassKey, classNode, found))
         return nullptr;
     if (!found) {
-        failInObject(uid, QStringLiteral("it does not name its class"));
+        failInObject(uid, KeyedUnarchiverText::tr("it does not name its class"));
         return nullptr;
     }
     const std::optional<std::uint64_t> reference = referenceOf(classNode);
     if (hasFailed())
         return nullptr;
     if (!reference || *reference == 0 || *reference >= m_state.size()) {
-        failInObject(uid, QStringLiteral("its class is not a valid reference"));
+        failInObject(uid, KeyedUnarchiverText::tr("its class is not a valid reference"));
         return nullptr;
     }
     for (const auto &[description, decoder] : m_recentClasses) {
@@ -143,8 +155,9 @@ const KeyedUnarchiver::ClassDecoder *KeyedUnarchiver::classDecoder(std::uint64_t
     if (hasFailed())
         return nullptr;
     if (decoder->second.kind == ClassDecoder::Kind::Unnamed) {
-        failInObject(uid,
-                     QStringLiteral("its class description (object %1) has no class name").arg(*reference));
+        failInObject(
+            uid,
+            KeyedUnarchiverText::tr("its class description (object %1) has no class name").arg(*reference));
         return nullptr;
     }
     m_recentClasses[m_nextRecentClass++ % m_recentClasses.size()] = {*reference, &decoder->second};
@@ -212,7 +225,8 @@ ArchiveObject KeyedUnarchiver::decodeInstance(std::uint64_t uid, Node keys, cons
             return ArchiveObject(PlistValue::string(QString::fromUtf8(text->toData())));
         if (text->isString() || text->isNull())
             return ArchiveObject(PlistValue::string(text->toString()));
-        failInObject(uid, QStringLiteral("the text of the string is %1").arg(typeName(text->type())));
+        failInObject(uid,
+                     KeyedUnarchiverText::tr("the text of the string is %1").arg(typeName(text->type())));
         return {};
     }
     case ClassDecoder::Kind::Data: {
@@ -221,7 +235,8 @@ ArchiveObject KeyedUnarchiver::decodeInstance(std::uint64_t uid, Node keys, cons
             return {};
         if (bytes->isData() || bytes->isNull())
             return ArchiveObject(PlistValue::data(bytes->toData()));
-        failInObject(uid, QStringLiteral("the bytes of the data object are %1").arg(typeName(bytes->type())));
+        failInObject(
+            uid, KeyedUnarchiverText::tr("the bytes of the data object are %1").arg(typeName(bytes->type())));
         return {};
     }
     case ClassDecoder::Kind::Date: {
@@ -230,15 +245,15 @@ ArchiveObject KeyedUnarchiver::decodeInstance(std::uint64_t uid, Node keys, cons
             return {};
         if (time->isInteger() || time->isReal())
             return ArchiveObject(PlistValue::date(time->toDouble()));
-        failInObject(uid, QStringLiteral("the date has no time"));
+        failInObject(uid, KeyedUnarchiverText::tr("the date has no time"));
         return {};
     }
     case ClassDecoder::Kind::Null: return {};
     case ClassDecoder::Kind::Unnamed:
     case ClassDecoder::Kind::Unknown: break;
     }
-    failWithError(
-        QStringLiteral("The archive contains an object of the unknown class “%1”.").arg(decoder.name));
+    failWithError(KeyedUnarchiverText::tr("The archive contains an object of the unknown class “%1”.")
+                      .arg(decoder.name));
     return {};
 }
 
@@ -312,9 +327,10 @@ ArchiveObject KeyedUnarchiver::decodeDictionaryInstance(std::uint64_t uid, Node 
     const qsizetype n = keyElements.size();
     const qsizetype valueCount = valueElements.size();
     if (n != valueCount) {
-        failInObject(uid, QStringLiteral("the dictionary's keys and values differ in number (%1 and %2)")
-                              .arg(n)
-                              .arg(valueCount));
+        failInObject(uid,
+                     KeyedUnarchiverText::tr("the dictionary's keys and values differ in number (%1 and %2)")
+                         .arg(n)
+                         .arg(valueCount));
         return {};
     }
     std::vector<PlistDictionary::Entry> plain;
@@ -335,7 +351,7 @@ ArchiveObject KeyedUnarchiver::decodeDictionaryInstance(std::uint64_t uid, Node 
             return {};
         const PlistValue *text = key->asValue();
         if (!text || !text->isString()) {
-            failInObject(uid, QStringLiteral("a key of the dictionary is not a string"));
+            failInObject(uid, KeyedUnarchiverText::tr("a key of the dictionary is not a string"));
             return {};
         }
         PlistValue scalar;
@@ -402,7 +418,7 @@ std::optional<PlistValue> KeyedUnarchiver::memberValue(std::uint64_t uid, Node k
         }
         return valueOf(node);
     }
-    failInObject(uid, QStringLiteral("it has no “%1”").arg(**names.begin()));
+    failInObject(uid, KeyedUnarchiverText::tr("it has no “%1”").arg(**names.begin()));
     return std::nullopt;
 }
 
@@ -420,8 +436,9 @@ bool KeyedUnarchiver::references(std::uint64_t uid, Node keys, const QString &ke
     const PlistValue::Type type = typeOf(node);
     if (type != PlistValue::Type::Array) {
         if (!hasFailed())
-            failInObject(uid,
-                         QStringLiteral("its “%1” is %2 where an array belongs").arg(key, typeName(type)));
+            failInObject(
+                uid,
+                KeyedUnarchiverText::tr("its “%1” is %2 where an array belongs").arg(key, typeName(type)));
         return false;
     }
     UnarchiveSource::Nodes elements;
@@ -433,8 +450,9 @@ bool KeyedUnarchiver::references(std::uint64_t uid, Node keys, const QString &ke
         if (hasFailed())
             return false;
         if (!reference) {
-            failInObject(uid, QStringLiteral("its “%1” holds %2 where a reference to an object belongs")
-                                  .arg(key, typeName(typeOf(elements[i]))));
+            failInObject(uid,
+                         KeyedUnarchiverText::tr("its “%1” holds %2 where a reference to an object belongs")
+                             .arg(key, typeName(typeOf(elements[i]))));
             return false;
         }
         uids[i] = *reference;

@@ -2,11 +2,22 @@
 
 #include "LogText.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 
 #include <cerrno>
 
 #include <unistd.h>
+
+namespace {
+
+// Texts a person reads, in an error message or the log.
+struct MoverText
+{
+    Q_DECLARE_TR_FUNCTIONS(Mover)
+};
+
+} // namespace
 
 namespace {
 
@@ -93,9 +104,9 @@ Mover::Outcome Mover::moveInto(const QByteArray &source, const FileStat &origina
                 outcome.error = removed;
                 outcome.message =
                     removed == EBUSY
-                        ? QStringLiteral("it changed while it was being copied to the other volume")
-                        : QStringLiteral("the original could not be removed after copying it to the "
-                                         "other volume (%1)")
+                        ? MoverText::tr("it changed while it was being copied to the other volume")
+                        : MoverText::tr("the original could not be removed after copying it to the "
+                                        "other volume (%1)")
                               .arg(LogText::systemError(removed));
                 return outcome;
             }
@@ -109,15 +120,15 @@ Mover::Outcome Mover::moveInto(const QByteArray &source, const FileStat &origina
             if (const int copyError = stage(source, original, folder, claim.staging, &staged, &copied))
                 return fail(copyError,
                             copyError == EBUSY
-                                ? QStringLiteral("it changed while it was being copied to the other volume")
-                                : QStringLiteral("copying it to the other volume failed (%1)")
+                                ? MoverText::tr("it changed while it was being copied to the other volume")
+                                : MoverText::tr("copying it to the other volume failed (%1)")
                                       .arg(LogText::systemError(copyError)));
             --number; // the same name again, now from the copy
             continue;
         }
         return fail(error, LogText::systemError(error));
     }
-    return fail(EEXIST, QStringLiteral("no free name was found in %1").arg(LogText::quoted(folder)));
+    return fail(EEXIST, MoverText::tr("no free name was found in %1").arg(LogText::quoted(folder)));
 }
 
 bool Mover::isStagingName(const QByteArray &name)

@@ -4,9 +4,20 @@
 #include "BinaryPlist.h"
 #include "XmlPlist.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+// Texts a person reads, in an error message or the log.
+struct PlistText
+{
+    Q_DECLARE_TR_FUNCTIONS(Plist)
+};
+
+} // namespace
 
 namespace {
 
@@ -42,7 +53,7 @@ QString displayPath(const QString &path)
 
 Error tooLarge(const QString &path)
 {
-    return Error{QStringLiteral("The file “%1” is too large to be a property list (more than 1 GiB).")
+    return Error{PlistText::tr("The file “%1” is too large to be a property list (more than 1 GiB).")
                      .arg(displayPath(path))};
 }
 
@@ -56,19 +67,19 @@ Result<PlistValue> read(const QByteArray &bytes)
         return BinaryPlist::read(bytes);
     if (looksLikeXml(bytes))
         return XmlPlist::read(bytes);
-    return Error{QStringLiteral("The data is not a property list (neither binary nor XML).")};
+    return Error{PlistText::tr("The data is not a property list (neither binary nor XML).")};
 }
 
 Result<QByteArray> readFileBytes(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return Error{QStringLiteral("The file “%1” does not exist.").arg(displayPath(path))};
+        return Error{PlistText::tr("The file “%1” does not exist.").arg(displayPath(path))};
     if (info.isDir())
-        return Error{QStringLiteral("“%1” is a folder, not a property list file.").arg(displayPath(path))};
+        return Error{PlistText::tr("“%1” is a folder, not a property list file.").arg(displayPath(path))};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Error{QStringLiteral("The file “%1” could not be opened: %2")
+        return Error{PlistText::tr("The file “%1” could not be opened: %2")
                          .arg(displayPath(path), file.errorString())};
     // Read in chunks up to one byte past the limit rather than trusting the size on disk: a
     // special file reports no size, and a file may grow while it is read.
@@ -82,7 +93,7 @@ Result<QByteArray> readFileBytes(const QString &path)
         bytes.resize(before + Chunk);
         const qint64 got = file.read(bytes.data() + before, Chunk);
         if (got < 0)
-            return Error{QStringLiteral("The file “%1” could not be read: %2")
+            return Error{PlistText::tr("The file “%1” could not be read: %2")
                              .arg(displayPath(path), file.errorString())};
         bytes.resize(before + qsizetype(got));
         if (got == 0)
@@ -96,7 +107,7 @@ Result<QByteArray> readFileBytes(const QString &path)
 
 QString unreadableFileMessage(const QString &path)
 {
-    return QStringLiteral("The file “%1” could not be read. ").arg(displayPath(path));
+    return PlistText::tr("The file “%1” could not be read. ").arg(displayPath(path));
 }
 
 Result<PlistValue> readFile(const QString &path)

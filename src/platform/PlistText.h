@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringView>
 
@@ -28,8 +29,9 @@ inline qsizetype unpairedSurrogate(QStringView text)
 // What the writers answer for such text, with the text's start to find it by.
 inline QString unpairedSurrogateError(const QString &text, qsizetype at)
 {
-    return QStringLiteral("The text “%1” holds half of a UTF-16 surrogate pair (U+%2 at character %3), "
-                          "which a property list cannot hold.")
+    return QCoreApplication::translate(
+               "PlistText", "The text “%1” holds half of a UTF-16 surrogate pair (U+%2 at character %3), "
+                            "which a property list cannot hold.")
         .arg(text.left(40), QStringLiteral("%1").arg(text.at(at).unicode(), 4, 16, QLatin1Char('0')),
              QString::number(at));
 }

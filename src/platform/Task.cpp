@@ -1,8 +1,17 @@
 #include "Task.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 
-using namespace Qt::StringLiterals;
+namespace {
+
+// Texts a person reads, in an error message or the log.
+struct TaskText
+{
+    Q_DECLARE_TR_FUNCTIONS(Task)
+};
+
+} // namespace
 
 namespace Task {
 
@@ -11,15 +20,18 @@ QString Outcome::failureReason(const QString &program) const
     if (succeeded())
         return {};
     if (!started)
-        return u"The program \"%1\" could not be started."_s.arg(program);
+        return TaskText::tr("The program \"%1\" could not be started.").arg(program);
     if (timedOut)
-        return u"The program \"%1\" did not finish in time and was stopped."_s.arg(program);
+        return TaskText::tr("The program \"%1\" did not finish in time and was stopped.").arg(program);
     if (!exitedNormally)
-        return u"The program \"%1\" ended unexpectedly."_s.arg(program);
+        return TaskText::tr("The program \"%1\" ended unexpectedly.").arg(program);
     const QString detail = QString::fromUtf8(errorOutput).trimmed();
     if (detail.isEmpty())
-        return u"The program \"%1\" failed (exit status %2)."_s.arg(program).arg(exitCode);
-    return u"The program \"%1\" failed (exit status %2): %3"_s.arg(program).arg(exitCode).arg(detail);
+        return TaskText::tr("The program \"%1\" failed (exit status %2).").arg(program).arg(exitCode);
+    return TaskText::tr("The program \"%1\" failed (exit status %2): %3")
+        .arg(program)
+        .arg(exitCode)
+        .arg(detail);
 }
 
 Outcome run(const QString &program, const QStringList &arguments, const Options &options)

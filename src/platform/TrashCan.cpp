@@ -2,6 +2,7 @@
 
 #include "LogText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,16 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// Texts a person reads, in an error message or the log.
+struct TrashCanText
+{
+    Q_DECLARE_TR_FUNCTIONS(TrashCan)
+};
+
+} // namespace
 
 namespace {
 
@@ -107,7 +118,7 @@ QByteArray TrashCan::topDirOf(const QByteArray &path, quint64 device)
 TrashCan::Place TrashCan::placeFor(const QByteArray &path, const FileStat &st, bool make, QString *why)
 {
     if (make && !makeTrashFolder(m_homeTrash)) {
-        *why = QStringLiteral("the Trash folder %1 cannot be made").arg(LogText::quoted(m_homeTrash));
+        *why = TrashCanText::tr("the Trash folder %1 cannot be made").arg(LogText::quoted(m_homeTrash));
         return {};
     }
     // Before the home trash exists (a dry run) the folder it would be made in tells its volume.
@@ -193,6 +204,6 @@ Result<QString> TrashCan::moveToTrash(const QString &path, const QDateTime &when
         if (error == 0)
             return QFile::decodeName(trashed.path);
     }
-    return Error{QStringLiteral("%1 cannot be moved to the Trash: %2.")
+    return Error{TrashCanText::tr("%1 cannot be moved to the Trash: %2.")
                      .arg(LogText::quoted(source), why.isEmpty() ? LogText::systemError(error) : why)};
 }

@@ -3,11 +3,22 @@
 #include "BinaryPlist.h"
 #include "PlistText.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
 
 #include <limits>
 #include <vector>
+
+namespace {
+
+// Texts a person reads, in an error message or the log.
+struct XmlPlistReaderText
+{
+    Q_DECLARE_TR_FUNCTIONS(XmlPlistReader)
+};
+
+} // namespace
 
 namespace {
 
@@ -163,13 +174,13 @@ XmlPlistReader::XmlPlistReader(const QByteArray &bytes)
 bool XmlPlistReader::fail(const QString &message)
 {
     if (m_error.isEmpty())
-        m_error = QStringLiteral("Line %1: %2").arg(m_xml.lineNumber() + m_skippedLines).arg(message);
+        m_error = XmlPlistReaderText::tr("Line %1: %2").arg(m_xml.lineNumber() + m_skippedLines).arg(message);
     return false;
 }
 
 bool XmlPlistReader::failXml()
 {
-    return fail(QStringLiteral("the XML is malformed (%1).").arg(m_xml.errorString()));
+    return fail(XmlPlistReaderText::tr("the XML is malformed (%1).").arg(m_xml.errorString()));
 }
 
 // Moves to the next start or end element, skipping white space, comments and processing
@@ -182,13 +193,14 @@ bool XmlPlistReader::nextChild(bool &isEnd)
         case QXmlStreamReader::EndElement: isEnd = true; return true;
         case QXmlStreamReader::Characters:
             if (!m_xml.isWhitespace())
-                return fail(QStringLiteral("unexpected text “%1”.").arg(m_xml.text().trimmed().left(40)));
+                return fail(
+                    XmlPlistReaderText::tr("unexpected text “%1”.").arg(m_xml.text().trimmed().left(40)));
             break;
         case QXmlStreamReader::Invalid: return failXml();
         default: break;
         }
     }
-    return m_xml.hasError() ? failXml() : fail(QStringLiteral("the document ends too early."));
+    return m_xml.hasError() ? failXml() : fail(XmlPlistReaderText::tr("the document ends too early."));
 }
 
 bool XmlPlistReader::readText(QString &text)
@@ -203,7 +215,8 @@ bool XmlPlistReader::checkText(const QString &text)
 {
     const qsizetype lone = PlistText::unpairedSurrogate(text);
     return lone < 0 ||
-           fail(QStringLiteral("the text “%1” holds half of a UTF-16 surrogate pair (U+%2 at character %3).")
+           fail(XmlPlistReaderText::tr(
+                    "the text “%1” holds half of a UTF-16 surrogate pair (U+%2 at character %3).")
                     .arg(text.left(40),
                          QStringLiteral("%1").arg(text.at(lone).unicode(), 4, 16, QLatin1Char('0')),
                          QString::number(lone)));
@@ -214,13 +227,13 @@ bool XmlPlistReader::readEmpty()
     QString text;
     if (!readText(text))
         return false;
-    return text.trimmed().isEmpty() || fail(QStringLiteral("<%1> must be empty.").arg(m_xml.name()));
+    return text.trimmed().isEmpty() || fail(XmlPlistReaderText::tr("<%1> must be empty.").arg(m_xml.name()));
 }
 
 Result<PlistValue> XmlPlistReader::read()
 {
     if (m_empty)
-        return Error{QStringLiteral("Line 1: the document is empty.")};
+        return Error{XmlPlistReaderText::tr("Line 1: the document is empty.")};
 
     // Up to the root element: the XML declaration, the DOCTYPE, comments.
     bool isEnd = false;
@@ -232,7 +245,7 @@ Result<PlistValue> XmlPlistReader::read()
         if (!nextChild(isEnd))
             return Error{m_error};
         if (isEnd) {
-            fail(QStringLiteral("the property list holds no value."));
+            fail(XmlPlistReaderText::tr("the property list holds no value."));
             return Error{m_error};
         }
         if (!readValue(0, value))
@@ -240,7 +253,7 @@ Result<PlistValue> XmlPlistReader::read()
         if (!nextChild(isEnd))
             return Error{m_error};
         if (!isEnd) {
-            fail(QStringLiteral("<plist> holds more than one value."));
+            fail(XmlPlistReaderText::tr("<plist> holds more than one value."));
             return Error{m_error};
         }
     } else if (!readValue(0, value)) {
@@ -262,8 +275,8 @@ bool XmlPlistReader::readValue(int depth, PlistValue &out)
     const QStringView name = m_xml.name();
     if (name == u"dict" || name == u"array") {
         if (depth >= MaxDepth)
-            return fail(
-                QStringLiteral("the property list nests containers deeper than %1 levels.").arg(MaxDepth));
+            return fail(XmlPlistReaderText::tr("the property list nests containers deeper than %1 levels.")
+                            .arg(MaxDepth));
         return name == u"dict" ? readDictionary(depth, out) : readArray(depth, out);
     }
     if (name == u"true" || name == u"false") {
@@ -271,7 +284,7 @@ bool XmlPlistReader::readValue(int depth, PlistValue &out)
         return readEmpty();
     }
     if (name == u"key")
-        return fail(QStringLiteral("<key> is allowed only in a <dict>."));
+        return fail(XmlPlistReaderText::tr("<key> is allowed only in a <dict>."));
 
     enum Kind { String, Integer, Real, Date, Data } kind;
     if (name == u"string")
@@ -285,7 +298,7 @@ bool XmlPlistReader::readValue(int depth, PlistValue &out)
     else if (name == u"data")
         kind = Data;
     else
-        return fail(QStringLiteral("<%1> is not a property list element.").arg(name));
+        return fail(XmlPlistReaderText::tr("<%1> is not a property list element.").arg(name));
 
     QString text;
     if (!readText(text))
@@ -294,16 +307,18 @@ bool XmlPlistReader::readValue(int depth, PlistValue &out)
     case String: out = PlistValue::string(text); return checkText(text);
     case Integer:
         return parseInteger(text, out) ||
-               fail(QStringLiteral("“%1” is not a valid integer.").arg(text.trimmed().left(40)));
+               fail(XmlPlistReaderText::tr("“%1” is not a valid integer.").arg(text.trimmed().left(40)));
     case Real:
         return parseReal(text, out) ||
-               fail(QStringLiteral("“%1” is not a valid real.").arg(text.trimmed().left(40)));
+               fail(XmlPlistReaderText::tr("“%1” is not a valid real.").arg(text.trimmed().left(40)));
     case Date:
         return parseDate(text, out) ||
-               fail(
-                   QStringLiteral("“%1” is not a valid date (YYYY-MM-DDTHH:MM:SSZ, or shorter from the end).")
-                       .arg(text.trimmed().left(40)));
-    case Data: return parseData(text, out) || fail(QStringLiteral("the <data> element is not valid base64."));
+               fail(XmlPlistReaderText::tr(
+                        "“%1” is not a valid date (YYYY-MM-DDTHH:MM:SSZ, or shorter from the end).")
+                        .arg(text.trimmed().left(40)));
+    case Data:
+        return parseData(text, out) ||
+               fail(XmlPlistReaderText::tr("the <data> element is not valid base64."));
     }
     return false;
 }
@@ -322,14 +337,14 @@ bool XmlPlistReader::readDictionary(int depth, PlistValue &out)
         if (isEnd)
             break;
         if (m_xml.name() != u"key")
-            return fail(QStringLiteral("expected <key> in a <dict>, found <%1>.").arg(m_xml.name()));
+            return fail(XmlPlistReaderText::tr("expected <key> in a <dict>, found <%1>.").arg(m_xml.name()));
         QString key;
         if (!readText(key) || !checkText(key))
             return false;
         if (!nextChild(isEnd))
             return false;
         if (isEnd)
-            return fail(QStringLiteral("the key “%1” has no value.").arg(key.left(40)));
+            return fail(XmlPlistReaderText::tr("the key “%1” has no value.").arg(key.left(40)));
         PlistValue value;
         if (!readValue(depth + 1, value))
             return false;

@@ -4,6 +4,7 @@
 #include "PlistText.h"
 #include "XmlPlist.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
@@ -11,6 +12,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+namespace {
+
+// Texts a person reads, in an error message or the log.
+struct XmlPlistWriterText
+{
+    Q_DECLARE_TR_FUNCTIONS(XmlPlistWriter)
+};
+
+} // namespace
 
 namespace {
 
@@ -91,8 +102,9 @@ bool XmlPlistWriter::writeText(const QString &element, const QString &text)
     }
     for (const QChar c : text) {
         if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() >= 0xFFFE) {
-            m_error = QStringLiteral("The text “%1” contains the character U+%2, which an XML property list "
-                                     "cannot hold.")
+            m_error = XmlPlistWriterText::tr(
+                          "The text “%1” contains the character U+%2, which an XML property list "
+                          "cannot hold.")
                           .arg(text.left(40))
                           .arg(c.unicode(), 4, 16, QLatin1Char('0'));
             return false;
@@ -115,7 +127,7 @@ bool XmlPlistWriter::writeValue(const PlistValue &value, int depth)
     newLine(depth);
     switch (value.type()) {
     case PlistValue::Type::Null:
-        m_error = QStringLiteral("A property list with a null value cannot be written as XML.");
+        m_error = XmlPlistWriterText::tr("A property list with a null value cannot be written as XML.");
         return false;
     case PlistValue::Type::Boolean:
         m_xml.writeEmptyElement(value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
@@ -138,8 +150,8 @@ bool XmlPlistWriter::writeValue(const PlistValue &value, int depth)
                                        ? QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC)
                                        : QDateTime();
         if (!dateTime.isValid() || dateTime.date().year() < 1 || dateTime.date().year() > 9999) {
-            m_error =
-                QStringLiteral("The date %1 cannot be written in an XML property list.").arg(value.toDate());
+            m_error = XmlPlistWriterText::tr("The date %1 cannot be written in an XML property list.")
+                          .arg(value.toDate());
             return false;
         }
         m_xml.writeTextElement(QStringLiteral("date"),
@@ -174,7 +186,8 @@ bool XmlPlistWriter::writeValue(const PlistValue &value, int depth)
     }
 
     if (depth >= MaxDepth) {
-        m_error = QStringLiteral("The property list nests containers deeper than %1 levels.").arg(MaxDepth);
+        m_error =
+            XmlPlistWriterText::tr("The property list nests containers deeper than %1 levels.").arg(MaxDepth);
         return false;
     }
     if (value.isArray()) {
@@ -209,10 +222,11 @@ bool XmlPlistWriter::writeValue(const PlistValue &value, int depth)
 Result<QByteArray> XmlPlistWriter::write(const PlistValue &value)
 {
     if (XmlSize(XmlPlist::MaxSize).of(value) > XmlPlist::MaxSize)
-        return Error{QStringLiteral("The property list would take more than %1 MiB as XML, so it is not "
-                                    "written: it refers to the same containers many times over, and XML "
-                                    "has to spell out each of them every time.")
-                         .arg(XmlPlist::MaxSize >> 20)};
+        return Error{
+            XmlPlistWriterText::tr("The property list would take more than %1 MiB as XML, so it is not "
+                                   "written: it refers to the same containers many times over, and XML "
+                                   "has to spell out each of them every time.")
+                .arg(XmlPlist::MaxSize >> 20)};
     m_xml.writeStartDocument();
     m_xml.writeCharacters(QStringLiteral("\n"));
     m_xml.writeDTD(QStringLiteral("<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -226,6 +240,6 @@ Result<QByteArray> XmlPlistWriter::write(const PlistValue &value)
     m_xml.writeEndElement();
     m_xml.writeEndDocument(); // ends the last line
     if (m_xml.hasError())
-        return Error{QStringLiteral("The property list could not be written as XML.")};
+        return Error{XmlPlistWriterText::tr("The property list could not be written as XML.")};
     return m_out;
 }
