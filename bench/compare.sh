@@ -377,6 +377,9 @@ if wants startup; then
       "$full_home/Library/Application Support/Tidewick/Tidewick.data" 200 500
     touch "$cache/startup-200.done"
   fi
+  # Settings kept from a run of another build would make the next start ask about the moved
+  # application, and wait for an answer.
+  rm -rf "$full_home/Library/Preferences"
   echo "Timing the start-up ..."
   for ((round = 0; round <= runs; round++)); do
     startup_measure startup.bare "$round" "$empty_home" "$build/bench/bench_bare_window"
