@@ -1,6 +1,7 @@
 #include "KeyedUnarchiver.h"
 
 #include "BinaryPlist.h"
+#include "KeyedArchiveObjects.h"
 #include "Plist.h"
 #include "UnarchiveSource.h"
 
@@ -22,7 +23,7 @@ struct KeyedUnarchiverText
 
 namespace {
 
-const QString TimeKey = QStringLiteral("NS.time");
+const QString &TimeKey = KeyedArchiveObjects::TimeKey;
 
 const ArchiveObject &nullObject()
 {

@@ -1,6 +1,7 @@
 // How the unarchiver decodes one archived object: finding its class, and Foundation's own
 // classes (arrays, dictionaries, strings, data, dates, NSNull); records go to their factories.
 
+#include "KeyedArchiveObjects.h"
 #include "KeyedUnarchiver.h"
 
 #include "UnarchiveSource.h"
@@ -23,15 +24,17 @@ struct KeyedUnarchiverText
 
 namespace {
 
-const QString ClassKey = QStringLiteral("$class");
+// The keys both sides of the archive use are the writer's; references, so nothing depends on the
+// order in which the two files' constants are made.
+const QString &ClassKey = KeyedArchiveObjects::ClassKey;
+const QString &KeysKey = KeyedArchiveObjects::KeysKey;
+const QString &ObjectsKey = KeyedArchiveObjects::ObjectsKey;
+const QString &TimeKey = KeyedArchiveObjects::TimeKey;
 const QString ClassNameKey = QStringLiteral("$classname");
 const QString ClassesKey = QStringLiteral("$classes");
-const QString KeysKey = QStringLiteral("NS.keys");
-const QString ObjectsKey = QStringLiteral("NS.objects");
 const QString StringKey = QStringLiteral("NS.string");
 const QString BytesKey = QStringLiteral("NS.bytes");
 const QString DataKey = QStringLiteral("NS.data");
-const QString TimeKey = QStringLiteral("NS.time");
 
 bool isOneOf(const QString &name, std::initializer_list<const char16_t *> names)
 {
