@@ -251,10 +251,12 @@ Plan plan(const Folder &folder, const Context &context)
         const auto last = lookUp ? previous.constFind(ItemKey{path, entry.stat.inode}) : previous.cend();
         if (last != previous.cend()) {
             const Item &item = *lastItems.at(*last);
-            if (const PlistValue seen = item.data().value(TheInDateKey); seen.isDate())
+            // The same text: the new record shares the old one's instead of holding a copy.
+            path = last.key().path;
+            if (const PlistValue seen = item.value(TheInDateKey); seen.isDate())
                 firstSeen = seen;
             // Counted only while unmodified: a new modification date starts the count again.
-            const PlistValue modified = item.data().value(TheMdDateKey);
+            const PlistValue modified = item.value(TheMdDateKey);
             if (modified.isDate() &&
                 std::abs(modified.toDate() - referenceSeconds(entry.stat.modifiedNs)) < 1e-6)
                 hits = quint32(item.hits() + 1u);

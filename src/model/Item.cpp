@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <array>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -20,6 +22,111 @@ PlistValue dateFrom(const struct statx_timestamp &t)
 }
 
 } // namespace
+
+namespace {
+
+PlistValue integerValue(const PlistValue::Integer &i)
+{
+    return i.isUnsigned ? PlistValue::unsignedInteger(i.bits, i.width)
+                        : PlistValue::integer(std::int64_t(i.bits), i.width);
+}
+
+} // namespace
+
+Item::Item(PlistDictionary data)
+    : m_data(std::move(data))
+{
+    keepAsFields();
+}
+
+bool Item::fitsFields(const PlistDictionary &data)
+{
+    static const std::array<std::pair<const QString *, PlistValue::Type>, 7> layout{{
+        {&ThePathKey, PlistValue::Type::String},
+        {&TheFnumKey, PlistValue::Type::Integer},
+        {&TheSizeKey, PlistValue::Type::Integer},
+        {&TheCrDateKey, PlistValue::Type::Date},
+        {&TheMdDateKey, PlistValue::Type::Date},
+        {&TheInDateKey, PlistValue::Type::Date},
+        {&TheHitCountKey, PlistValue::Type::Integer},
+    }};
+    const std::vector<PlistDictionary::Entry> &entries = data.entries();
+    if (entries.size() != layout.size())
+        return false;
+    for (size_t i = 0; i < layout.size(); ++i) {
+        if (entries[i].first != *layout[i].first || entries[i].second.type() != layout[i].second)
+            return false;
+    }
+    return true;
+}
+
+void Item::keepAsFields()
+{
+    if (!fitsFields(m_data))
+        return;
+    const std::vector<PlistDictionary::Entry> &entries = m_data.entries();
+    Fields fields;
+    fields.path = entries[0].second.toString();
+    fields.fileNumber = entries[1].second.integerValue();
+    fields.size = entries[2].second.integerValue();
+    fields.created = entries[3].second.toDate();
+    fields.modified = entries[4].second.toDate();
+    fields.firstSeen = entries[5].second.toDate();
+    fields.hits = entries[6].second.integerValue();
+    m_fields = std::move(fields);
+    m_data = PlistDictionary();
+}
+
+PlistDictionary Item::fieldsDictionary() const
+{
+    const Fields &f = *m_fields;
+    std::vector<PlistDictionary::Entry> entries;
+    entries.reserve(7);
+    entries.emplace_back(ThePathKey, PlistValue::string(f.path));
+    entries.emplace_back(TheFnumKey, integerValue(f.fileNumber));
+    entries.emplace_back(TheSizeKey, integerValue(f.size));
+    entries.emplace_back(TheCrDateKey, PlistValue::date(f.created));
+    entries.emplace_back(TheMdDateKey, PlistValue::date(f.modified));
+    entries.emplace_back(TheInDateKey, PlistValue::date(f.firstSeen));
+    entries.emplace_back(TheHitCountKey, integerValue(f.hits));
+    return PlistDictionary(std::move(entries));
+}
+
+PlistDictionary &Item::data()
+{
+    if (m_fields) {
+        m_data = fieldsDictionary();
+        m_fields.reset();
+    }
+    return m_data;
+}
+
+PlistDictionary Item::data() const
+{
+    return m_fields ? fieldsDictionary() : m_data;
+}
+
+PlistValue Item::value(const QString &key) const
+{
+    if (!m_fields)
+        return m_data.value(key);
+    const Fields &f = *m_fields;
+    if (key == ThePathKey)
+        return PlistValue::string(f.path);
+    if (key == TheFnumKey)
+        return integerValue(f.fileNumber);
+    if (key == TheSizeKey)
+        return integerValue(f.size);
+    if (key == TheCrDateKey)
+        return PlistValue::date(f.created);
+    if (key == TheMdDateKey)
+        return PlistValue::date(f.modified);
+    if (key == TheInDateKey)
+        return PlistValue::date(f.firstSeen);
+    if (key == TheHitCountKey)
+        return integerValue(f.hits);
+    return {};
+}
 
 std::shared_ptr<Item> Item::withPath(const QString &path)
 {
@@ -44,32 +151,42 @@ std::shared_ptr<Item> Item::withPath(const QString &path)
     item->m_data.append(TheMdDateKey, dateFrom(st.stx_mtime));
     item->m_data.append(TheInDateKey, PlistValue::dateTime(QDateTime::currentDateTimeUtc()));
     item->m_data.append(TheHitCountKey, PlistValue::unsignedInteger(0));
+    item->keepAsFields();
     return item;
 }
 
 QString Item::path() const
 {
+    if (m_fields)
+        return m_fields->path;
     return Values::toString(m_data.value(ThePathKey));
 }
 
 void Item::setPath(const QString &path)
 {
-    m_data.insert(ThePathKey, PlistValue::string(path));
+    if (m_fields)
+        m_fields->path = path;
+    else
+        m_data.insert(ThePathKey, PlistValue::string(path));
 }
 
 quint64 Item::fileNumber() const
 {
-    return Values::toUnsigned(m_data.value(TheFnumKey));
+    return Values::toUnsigned(value(TheFnumKey));
 }
 
 quint32 Item::hits() const
 {
-    return quint32(Values::toUnsigned(m_data.value(TheHitCountKey)));
+    return quint32(Values::toUnsigned(value(TheHitCountKey)));
 }
 
 void Item::incrHits()
 {
-    m_data.insert(TheHitCountKey, PlistValue::unsignedInteger(quint32(hits() + 1u)));
+    const PlistValue counted = PlistValue::unsignedInteger(quint32(hits() + 1u));
+    if (m_fields)
+        m_fields->hits = counted.integerValue();
+    else
+        m_data.insert(TheHitCountKey, counted);
 }
 
 bool Item::isEqualToItem(const Item &other) const
@@ -79,7 +196,8 @@ bool Item::isEqualToItem(const Item &other) const
 
 void Item::encodeWithCoder(KeyedArchiver &coder) const
 {
-    coder.encodeObject(m_data, ItemDataCoderKey);
+    // Made afresh for a record kept in fields: the archiver keeps copies of the values.
+    coder.encodeObject(m_fields ? fieldsDictionary() : m_data, ItemDataCoderKey);
 }
 
 std::shared_ptr<Item> Item::decode(KeyedUnarchiver &coder)

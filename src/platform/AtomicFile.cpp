@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -67,42 +68,93 @@ QString reason(int error)
 
 Status write(const QString &path, const QByteArray &bytes)
 {
+    Writer file(path);
+    if (const Status opened = file.open(); !opened)
+        return opened;
+    file.writeAt(0, bytes);
+    return file.commit();
+}
+
+Writer::Writer(const QString &path)
+    : m_path(path)
+{
     // A link is kept: the file it leads to is the one replaced.
     const QFileInfo info(path);
     const QString resolved = info.isSymLink() ? info.canonicalFilePath() : QString();
-    const QByteArray target = QFile::encodeName(resolved.isEmpty() ? info.absoluteFilePath() : resolved);
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash <= 0 ? QByteArray("/") : target.left(slash);
+    m_target = QFile::encodeName(resolved.isEmpty() ? info.absoluteFilePath() : resolved);
+    const qsizetype slash = m_target.lastIndexOf('/');
+    m_folder = slash <= 0 ? QByteArray("/") : m_target.left(slash);
     // Hidden, beside the file, on the same file system, with a name no one else picks.
-    QByteArray temporary = folder + "/." + target.mid(slash + 1) + ".XXXXXX";
-    const auto failed = [&](const QString &doing, int error) {
-        //: %2 is "written" or "saved", %3 the reason.
-        return Error{AtomicFileText::tr("The file “%1” could not be %2: %3.")
-                         .arg(QDir::toNativeSeparators(path), doing, reason(error))};
-    };
+    m_temporary = m_folder + "/." + m_target.mid(slash + 1) + ".XXXXXX";
+}
 
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+Writer::~Writer()
+{
+    discard();
+}
+
+Error Writer::failed(const QString &doing, int error) const
+{
+    //: %2 is "written" or "saved", %3 the reason.
+    return Error{AtomicFileText::tr("The file “%1” could not be %2: %3.")
+                     .arg(QDir::toNativeSeparators(m_path), doing, reason(error))};
+}
+
+void Writer::discard()
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    m_fd = -1;
+    ::unlink(m_temporary.constData());
+}
+
+Status Writer::open()
+{
+    m_fd = ::mkostemp(m_temporary.data(), O_CLOEXEC);
+    if (m_fd < 0)
         return failed(AtomicFileText::tr("written"), errno);
     struct stat old = {};
     const mode_t mode =
-        ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~currentUmask());
-    int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
-    if (error == 0)
-        error = writeAll(fd, bytes.constData(), bytes.size());
+        ::stat(m_target.constData(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~currentUmask());
+    if (::fchmod(m_fd, mode) != 0)
+        m_error = errno;
+    return {};
+}
+
+Status Writer::writeAt(qint64 offset, QByteArrayView bytes)
+{
+    if (m_fd < 0 && m_error == 0)
+        m_error = EBADF;
+    if (m_error == 0 && ::lseek(m_fd, off_t(offset), SEEK_SET) < 0)
+        m_error = errno;
+    if (m_error == 0)
+        m_error = writeAll(m_fd, bytes.data(), bytes.size());
+    if (m_error != 0)
+        return failed(AtomicFileText::tr("saved"), m_error);
+    return {};
+}
+
+Status Writer::commit()
+{
+    if (m_fd < 0)
+        return failed(AtomicFileText::tr("saved"), m_error != 0 ? m_error : EBADF);
+    int error = m_error;
     // A full disk may show only here, when the written pages meet the disk.
-    if (error == 0 && ::fsync(fd) != 0)
+    if (error == 0 && ::fsync(m_fd) != 0)
         error = errno;
+    const int fd = std::exchange(m_fd, -1);
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0)
+    if (error == 0 && ::rename(m_temporary.constData(), m_target.constData()) != 0)
         error = errno;
     if (error != 0) {
-        ::unlink(temporary.constData());
+        ::unlink(m_temporary.constData());
+        m_error = error;
         return failed(AtomicFileText::tr("saved"), error);
     }
     // The rename itself survives a crash once the folder is flushed.
-    if (const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    if (const int dir = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }

@@ -22,9 +22,27 @@ struct BinaryPlistWriterText
 Result<QByteArray> BinaryPlistWriter::writeKeyedArchive(const PlistValue &archive,
                                                         const KeyedArchiveObjects &objects)
 {
+    if (!prepareKeyedArchive(archive, objects, {}))
+        return Error{m_error};
+    return write(archive);
+}
+
+Status BinaryPlistWriter::writeKeyedArchive(const PlistValue &archive, const KeyedArchiveObjects &objects,
+                                            BinaryPlistOutput::Sink sink)
+{
+    if (!prepareKeyedArchive(archive, objects, std::move(sink)))
+        return Error{m_error};
+    if (const Result<QByteArray> written = write(archive); !written)
+        return Error{written.error()};
+    return {};
+}
+
+bool BinaryPlistWriter::prepareKeyedArchive(const PlistValue &archive, const KeyedArchiveObjects &objects,
+                                            BinaryPlistOutput::Sink sink)
+{
     const PlistValue *standIn = archive.toDictionary().find(QStringLiteral("$objects"));
     if (!standIn || !standIn->isArray() || !standIn->toArray().isEmpty())
-        return Error{BinaryPlistWriterText::tr("The keyed archive has no place for its objects.")};
+        return fail(BinaryPlistWriterText::tr("The keyed archive has no place for its objects."));
     m_archiveObjects = &objects;
     m_archiveObjectsStandIn = &standIn->toArray();
 
@@ -53,8 +71,19 @@ Result<QByteArray> BinaryPlistWriter::writeKeyedArchive(const PlistValue &archiv
     // At most this many objects come from the lists; a few bytes each, the strings aside.
     bound += objects.uidCount();
     m_offsets.reserve(bound);
-    m_out = BinaryPlistOutput(qsizetype(bound) * 8);
-    return write(archive);
+    m_out = BinaryPlistOutput(qsizetype(bound) * 8, std::move(sink));
+    return true;
+}
+
+bool BinaryPlistWriter::spillDone()
+{
+    // Past 65,535 objects the references are 4 bytes wide whatever follows, so nothing written
+    // so far moves any more.
+    if (m_spillKeep < 0 || m_offsets.size() <= 0xFFFF || m_out.unspilled() < SpillSize)
+        return true;
+    if (const Status spilled = m_out.spill(m_spillKeep); !spilled)
+        return fail(spilled.error());
+    return true;
 }
 
 void BinaryPlistWriter::noteOtherText(const QString &text)
@@ -106,6 +135,10 @@ bool BinaryPlistWriter::flattenArchiveObjects(int depth, quint32 &index)
     const size_t count = size_t(objects.size());
     qsizetype base = 0;
     index = addContainer(true, count, base);
+    // Each object is written whole before the next: everything after these references is final
+    // once an object is done, and can leave the output.
+    if (m_out.hasSink())
+        m_spillKeep = base + qsizetype(count) * BinaryPlistOutput::WideRef;
     for (size_t i = 0; i < count; ++i) {
         const KeyedArchiveObjects::Object &object = objects.at(qsizetype(i));
         quint32 child = 0;
@@ -134,6 +167,8 @@ bool BinaryPlistWriter::flattenArchiveObjects(int depth, quint32 &index)
             return false;
         }
         m_out.setRef(base, i, child);
+        if (!spillDone())
+            return false;
     }
     return true;
 }

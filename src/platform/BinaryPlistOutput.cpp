@@ -4,7 +4,8 @@
 
 using namespace BinaryPlistFormat;
 
-BinaryPlistOutput::BinaryPlistOutput(qsizetype sizeGuess)
+BinaryPlistOutput::BinaryPlistOutput(qsizetype sizeGuess, Sink sink)
+    : m_sink(std::move(sink))
 {
     // Pages of a large buffer that are never written cost no memory, so a generous guess is cheap.
     m_bytes.resize(HeaderSize + TrailerSize + std::max<qsizetype>(sizeGuess, 4096));
@@ -91,6 +92,29 @@ void BinaryPlistOutput::narrowReferences(std::vector<std::uint64_t> &offsets, in
         }
     }
     m_pos = to;
+}
+
+Status BinaryPlistOutput::spill(qsizetype keep)
+{
+    if (m_spilled == 0)
+        m_kept = keep;
+    const qsizetype n = m_pos - m_kept;
+    if (n <= 0)
+        return {};
+    if (Status sent = m_sink(qint64(m_kept + m_spilled), QByteArrayView(m_buffer + m_kept, n)); !sent)
+        return sent;
+    m_spilled += n;
+    m_pos = m_kept;
+    return {};
+}
+
+Status BinaryPlistOutput::finish()
+{
+    if (m_spilled == 0)
+        return m_sink(0, QByteArrayView(m_buffer, m_pos));
+    if (Status sent = spill(m_kept); !sent)
+        return sent;
+    return m_sink(0, QByteArrayView(m_buffer, m_kept));
 }
 
 QByteArray BinaryPlistOutput::take()

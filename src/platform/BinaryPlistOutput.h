@@ -1,14 +1,17 @@
 #pragma once
 
 #include "BinaryPlistFormat.h"
+#include "Result.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 // The bytes of a binary property list as BinaryPlistWriter writes them: each object goes in as
@@ -18,14 +21,24 @@
 // Containers therefore get 4-byte references (an index always fits), written in place as their
 // children get their indexes; narrowReferences() then rewrites them to the size the count needs,
 // moving the objects down in one pass. Most large files need 4 bytes anyway.
+//
+// With a sink, the bytes known to be final can leave the buffer as the file is made (spill()), so
+// that a large file is never held whole: the start of the file, where references are still set,
+// stays, and the rest goes to the sink at its place in the file.
 class BinaryPlistOutput
 {
 public:
     static constexpr int WideRef = 4;
+    // Writes bytes at offset in the file.
+    using Sink = std::function<Status(qint64 offset, QByteArrayView bytes)>;
 
-    explicit BinaryPlistOutput(qsizetype sizeGuess = 0);
+    explicit BinaryPlistOutput(qsizetype sizeGuess = 0, Sink sink = {});
 
-    qsizetype pos() const { return m_pos; }
+    // The position in the file.
+    qsizetype pos() const { return m_pos + m_spilled; }
+    bool hasSink() const { return bool(m_sink); }
+    // The bytes held past the start that stays.
+    qsizetype unspilled() const { return m_pos - m_kept; }
 
     void ensure(qsizetype n)
     {
@@ -77,19 +90,29 @@ public:
     }
     void putData(const QByteArray &data);
 
-    // A container's marker and count, and room for refs references; answers where they go.
+    // A container's marker and count, and room for refs references; answers where they go (in
+    // the file).
     qsizetype putContainer(uchar marker, std::uint64_t count, size_t refs)
     {
         putMarkerAndCount(marker, count);
         ensure(qsizetype(refs) * WideRef);
-        const qsizetype base = m_pos;
+        const qsizetype base = pos();
         m_pos += qsizetype(refs) * WideRef;
         return base;
     }
     void setRef(qsizetype base, size_t i, quint32 index)
     {
-        qToBigEndian(index, m_buffer + base + qsizetype(i) * WideRef);
+        // A reference lies in the start that is kept, or among the bytes not spilled yet.
+        qToBigEndian(index, m_buffer + (base < m_kept ? base : base - m_spilled) + qsizetype(i) * WideRef);
     }
+
+    // Sends the bytes from keep (the same every time) to the end to the sink; the bytes before
+    // keep stay until finish(). Every reference past keep must be set already, and references
+    // must have their wide size for good (no narrowReferences() later).
+    Status spill(qsizetype keep);
+    bool hasSpilled() const { return m_spilled > 0; }
+    // Sends what is held to the sink, the start last.
+    Status finish();
 
     // Rewrites the references of the objects starting at offsets (in order, the last one ending
     // at pos()) to refSize bytes, and the offsets to where the objects are then.
@@ -117,5 +140,10 @@ private:
 
     QByteArray m_bytes;
     uchar *m_buffer = nullptr;
-    qsizetype m_pos = 0;
+    qsizetype m_pos = 0; // in the buffer
+    // Once spilled: the buffer holds the file's first m_kept bytes, then the bytes from
+    // m_kept + m_spilled on.
+    Sink m_sink;
+    qsizetype m_kept = 0;
+    qsizetype m_spilled = 0;
 };

@@ -4,6 +4,7 @@
 #include "PlistText.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstring>
 
 using namespace BinaryPlistFormat;
@@ -211,10 +212,18 @@ Result<QByteArray> BinaryPlistWriter::finish(quint32 top)
 
     const std::uint64_t offsetTable = std::uint64_t(m_out.pos());
     const int offsetSize = BinaryPlistOutput::byteCount(offsetTable);
-    m_out.ensure(qsizetype(count) * offsetSize + TrailerSize);
-    for (const std::uint64_t offset : m_offsets)
-        m_out.putUInt(offset, offsetSize);
+    // Once objects were spilled, the table goes the same way, a piece at a time.
+    const size_t piece = m_out.hasSpilled() ? size_t(SpillSize / offsetSize) : m_offsets.size();
+    for (size_t i = 0; i < m_offsets.size(); i += piece) {
+        const size_t n = std::min(piece, m_offsets.size() - i);
+        m_out.ensure(qsizetype(n) * offsetSize);
+        for (size_t k = i; k < i + n; ++k)
+            m_out.putUInt(m_offsets[k], offsetSize);
+        if (!spillDone())
+            return Error{m_error};
+    }
     std::vector<std::uint64_t>().swap(m_offsets);
+    m_out.ensure(TrailerSize);
     for (int i = 0; i < 6; ++i)
         m_out.putByte(0); // unused, sort version
     m_out.putByte(uchar(offsetSize));
@@ -222,5 +231,9 @@ Result<QByteArray> BinaryPlistWriter::finish(quint32 top)
     m_out.putUInt(count, 8);
     m_out.putUInt(top, 8);
     m_out.putUInt(offsetTable, 8);
-    return m_out.take();
+    if (!m_out.hasSink())
+        return m_out.take();
+    if (const Status sent = m_out.finish(); !sent)
+        return Error{sent.error()};
+    return QByteArray();
 }

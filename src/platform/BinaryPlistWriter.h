@@ -28,6 +28,10 @@ public:
     // archive's dictionary with an empty array under "$objects", which stands for objects. The
     // bytes are those write() makes of the archive with objects.toPlist() in that place.
     Result<QByteArray> writeKeyedArchive(const PlistValue &archive, const KeyedArchiveObjects &objects);
+    // The same bytes given to sink as they are made, so that a large archive is never held whole:
+    // only the start of the file (down to the references of "$objects") and a piece after it.
+    Status writeKeyedArchive(const PlistValue &archive, const KeyedArchiveObjects &objects,
+                             BinaryPlistOutput::Sink sink);
 
 private:
     // A number, date or UID as it is written; equal keys are written once.
@@ -50,6 +54,11 @@ private:
     bool tooManyObjects();
     bool tooDeep();
     Result<QByteArray> finish(quint32 top);
+    // With a sink: spills what is done once the output holds SpillSize bytes past the start that
+    // stays, and the references are wide for good.
+    bool spillDone();
+    bool prepareKeyedArchive(const PlistValue &archive, const KeyedArchiveObjects &objects,
+                             BinaryPlistOutput::Sink sink);
 
     bool flatten(const PlistValue &value, int depth, quint32 &index);
     bool flattenContainer(const PlistValue &value, int depth, quint32 &index);
@@ -109,7 +118,11 @@ private:
         return index;
     }
 
+    static constexpr qsizetype SpillSize = qsizetype(1) << 20;
+
     BinaryPlistOutput m_out;
+    // With a sink: where the references of "$objects" end, the start that stays in the output.
+    qsizetype m_spillKeep = -1;
     // Where each object starts, in the order of their indexes.
     std::vector<std::uint64_t> m_offsets;
 

@@ -152,11 +152,22 @@ Status KeyedArchiver::archiveRootObjectToFile(const ArchiveObject &root, const Q
             return Error{plist.error()};
         return Plist::writeFile(path, *plist, format);
     }
-    const Result<QByteArray> bytes = archiveRootObject(root, format);
-    if (!bytes)
-        return Error{bytes.error()};
-    // Written as Plist::writeFile() writes a file: whole or not at all.
-    return AtomicFile::write(path, *bytes);
+    KeyedArchiver archiver;
+    archiver.encodeObject(root, QStringLiteral("root"));
+    if (archiver.hasFailed())
+        return Error{archiver.m_error};
+    archiver.releaseLookups();
+    // Written as Plist::writeFile() writes a file, whole or not at all, but as the bytes are
+    // made: a large archive is never held whole beside the objects it is made of.
+    AtomicFile::Writer file(path);
+    if (const Status opened = file.open(); !opened)
+        return opened;
+    const Status written = BinaryPlistWriter().writeKeyedArchive(
+        PlistValue::dictionary(archiver.archiveDictionary(PlistValue::array())), archiver.m_objects,
+        [&file](qint64 offset, QByteArrayView bytes) { return file.writeAt(offset, bytes); });
+    if (!written)
+        return written;
+    return file.commit();
 }
 
 std::uint64_t KeyedArchiver::encodeReference(const ArchiveObject &object)

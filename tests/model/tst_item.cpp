@@ -1,6 +1,8 @@
 // Items made from real files in a temporary folder.
 
+#include "ArchiveObject.h"
 #include "Item.h"
+#include "KeyedArchiver.h"
 #include "Keys.h"
 
 #include <QDir>
@@ -100,6 +102,97 @@ private slots:
         QVERIFY(!first->isEqualToItem(*Item::withPath(path)));
         // The same file under another path is another item as well.
         QVERIFY(!first->isEqualToItem(*Item::withPath(kept)));
+    }
+
+    // Records as a check writes them are kept in fields rather than as a dictionary; others stay
+    // dictionaries. Either way every reader sees the same record, and the archive is the same.
+    void recordsReadTheSameWhateverTheyAreKeptAs_data()
+    {
+        QTest::addColumn<PlistDictionary>("data");
+        const PlistDictionary usual{
+            {ThePathKey, PlistValue::string(QStringLiteral("/home/me/Downloads/a.txt"))},
+            {TheFnumKey, PlistValue::unsignedInteger(1234567, 8)},
+            {TheSizeKey, PlistValue::integer(42, 4)},
+            {TheCrDateKey, PlistValue::date(700000000.125)},
+            {TheMdDateKey, PlistValue::date(700000100.5)},
+            {TheInDateKey, PlistValue::date(700000200)},
+            {TheHitCountKey, PlistValue::unsignedInteger(4294967295u)},
+        };
+        QTest::newRow("as a check writes it") << usual;
+        QTest::newRow("above 2^63") << [&] {
+            PlistDictionary data = usual;
+            data.insert(TheFnumKey, PlistValue::unsignedInteger(0xFFFFFFFFFFFFFFF0ull));
+            data.insert(TheSizeKey, PlistValue::integer(-3));
+            return data;
+        }();
+        QTest::newRow("other order") << [&] {
+            std::vector<PlistDictionary::Entry> entries = usual.entries();
+            std::swap(entries[1], entries[2]);
+            return PlistDictionary(std::move(entries));
+        }();
+        QTest::newRow("another key") << [&] {
+            PlistDictionary data = usual;
+            data.append(QStringLiteral("note"), PlistValue::string(QStringLiteral("kept")));
+            return data;
+        }();
+        QTest::newRow("a date as a number") << [&] {
+            PlistDictionary data = usual;
+            data.insert(TheInDateKey, PlistValue::real(700000200));
+            return data;
+        }();
+        QTest::newRow("hits as text") << [&] {
+            PlistDictionary data = usual;
+            data.insert(TheHitCountKey, PlistValue::string(QStringLiteral("7")));
+            return data;
+        }();
+        QTest::newRow("without dates")
+            << PlistDictionary{{ThePathKey, PlistValue::string(QStringLiteral("/gone"))},
+                               {TheFnumKey, PlistValue::unsignedInteger(0)},
+                               {TheSizeKey, PlistValue::unsignedInteger(0)}};
+    }
+
+    void recordsReadTheSameWhateverTheyAreKeptAs()
+    {
+        QFETCH(PlistDictionary, data);
+        // kept as it comes (fields when it fits them), and a copy made a dictionary for good
+        const auto kept = std::make_shared<Item>(data);
+        const auto dictionary = std::make_shared<Item>(data);
+        dictionary->data();
+        const auto archived = [](const std::shared_ptr<Item> &item) {
+            const Result<QByteArray> bytes =
+                KeyedArchiver::archiveRootObject(ArchiveObject::records(QList<std::shared_ptr<Item>>{item}));
+            return bytes ? *bytes : QByteArray();
+        };
+        const auto agree = [&](const PlistDictionary &expected) {
+            const Item &constKept = *kept;
+            QCOMPARE(constKept.data(), expected);
+            QCOMPARE(constKept.data().keys(), expected.keys());
+            for (const QString &key : expected.keys() + QStringList{QStringLiteral("absent")})
+                QCOMPARE(constKept.value(key), expected.value(key));
+            QCOMPARE(constKept.path(), dictionary->path());
+            QCOMPARE(constKept.fileNumber(), dictionary->fileNumber());
+            QCOMPARE(constKept.hits(), dictionary->hits());
+            QVERIFY(constKept.isEqualToItem(*dictionary));
+            const QByteArray bytes = archived(kept);
+            QVERIFY(!bytes.isEmpty());
+            QCOMPARE(bytes, archived(dictionary));
+        };
+        agree(data);
+        if (QTest::currentTestFailed())
+            return;
+
+        kept->incrHits();
+        dictionary->incrHits();
+        kept->setPath(QStringLiteral("/home/me/Moved/a.txt"));
+        dictionary->setPath(QStringLiteral("/home/me/Moved/a.txt"));
+        agree(dictionary->data());
+        if (QTest::currentTestFailed())
+            return;
+
+        // Changed through the dictionary, the record keeps the change.
+        kept->data().insert(TheSizeKey, PlistValue::unsignedInteger(7));
+        dictionary->data().insert(TheSizeKey, PlistValue::unsignedInteger(7));
+        agree(dictionary->data());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "KeyedUnarchiver.h"
 #include "Plist.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -944,6 +945,37 @@ void TestKeyedArchive::files()
     QVERIFY(!written);
     QVERIFY(!written.error().isEmpty());
     QVERIFY(!KeyedUnarchiver::unarchiveFile(dir.filePath(u"absent.data"_s), testRegistry()));
+
+    // A large archive goes to the file in pieces as it is made (the start, where the references
+    // of "$objects" lie, last): the file holds the same bytes as the archive made whole. Sizes
+    // on either side of the pieces' size, one past the 65,535 objects below which references
+    // are narrowed.
+    for (const int count : {100, 12000, 40000}) {
+        auto large = std::make_shared<TestFolder>();
+        large->data = sampleFolder()->data;
+        large->items = QList<std::shared_ptr<TestItem>>();
+        for (int i = 0; i < count; ++i) {
+            auto item = std::make_shared<TestItem>();
+            item->data = PlistDictionary{
+                {u"path"_s, PlistValue::string(u"~/Downloads/folder %1/file %2.txt"_s.arg(i / 100).arg(i))},
+                {u"size"_s, PlistValue::unsignedInteger(quint64(i) * 4096)},
+                {u"mdat"_s, PlistValue::date(700000000.25 + i)},
+                {u"hits"_s, PlistValue::integer(i % 7)}};
+            large->items->append(item);
+        }
+        const ArchiveObject largeRoot = ArchiveObject::records(QList<std::shared_ptr<TestFolder>>{large});
+        const Result<QByteArray> whole = KeyedArchiver::archiveRootObject(largeRoot);
+        QVERIFY2(whole, qPrintable(whole.error()));
+        written = KeyedArchiver::archiveRootObjectToFile(largeRoot, path);
+        QVERIFY2(written, qPrintable(written.error()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray onDisk = file.readAll();
+        file.close();
+        QCOMPARE(onDisk.size(), whole->size());
+        QVERIFY2(onDisk == *whole, qPrintable(u"%1 items"_s.arg(count)));
+        // Nothing is left beside the file.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
 
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("this is no property list");

@@ -10,9 +10,9 @@
 
 namespace {
 
-QDateTime dateOf(const PlistDictionary &data, const QString &key)
+QDateTime dateOf(const Item &item, const QString &key)
 {
-    const PlistValue value = data.value(key);
+    const PlistValue value = item.value(key);
     return value.isDate() ? value.toDateTime() : QDateTime();
 }
 
@@ -46,9 +46,9 @@ void ItemTableModel::setFolder(std::shared_ptr<const Folder> folder)
             // With deep checking the items lie at any depth: the path inside the folder tells
             // them apart where the bare names would not.
             row.name = row.path.startsWith(prefix) ? row.path.mid(prefix.size()) : row.path;
-            row.size = Values::toUnsigned(item->data().value(TheSizeKey));
-            row.modified = dateOf(item->data(), TheMdDateKey);
-            row.created = dateOf(item->data(), TheCrDateKey);
+            row.size = Values::toUnsigned(item->value(TheSizeKey));
+            row.modified = dateOf(*item, TheMdDateKey);
+            row.created = dateOf(*item, TheCrDateKey);
             m_rows.append(std::move(row));
         }
     }

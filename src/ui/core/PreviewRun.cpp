@@ -86,7 +86,7 @@ void PreviewRun::start(const Folder &folder, const QDateTime &now)
         items.reserve(folder.items()->size());
         for (const std::shared_ptr<Item> &item : *folder.items()) {
             if (item)
-                items.append(std::make_shared<Item>(item->data()));
+                items.append(std::make_shared<Item>(*item));
         }
         state->folder->setItems(std::move(items));
     }
