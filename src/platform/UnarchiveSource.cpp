@@ -119,7 +119,7 @@ bool BinaryUnarchiveSource::find(Node dictionary, const QString &key, Node &valu
         std::array<std::uint64_t, LayoutWords> words{};
         std::memcpy(words.data(), c.refs, bytes);
         std::uint64_t hash = c.count;
-        for (size_t i = 0; i < LayoutWords; ++i)
+        for (size_t i = 0; i < (bytes + 7) / 8; ++i)
             hash = (hash ^ words[i]) * 0x9E3779B97F4A7C15ull;
         Layout &layout = m_layouts[size_t(hash >> 58)];
         if (layout.count != c.count || layout.words != words) {
