@@ -315,8 +315,10 @@ bool BinaryPlistView::containerAt(std::uint64_t index, qsizetype pos, Container 
     if (!readCount(index, pos, out.count))
         return false;
     out.isDictionary = type == MarkerDict;
-    const std::uint64_t room = std::uint64_t(m_end - pos) / std::uint64_t(m_refSize);
-    if (out.count > (out.isDictionary ? room / 2 : room))
+    // A count that passes the first test is less than the bytes in memory, so the second cannot
+    // overflow.
+    const std::uint64_t room = std::uint64_t(m_end - pos);
+    if (out.count > room || out.count * std::uint64_t(m_refSize) * (out.isDictionary ? 2 : 1) > room)
         return truncated(index);
     out.refs = m_data + pos;
     return true;
@@ -395,12 +397,12 @@ bool BinaryPlistView::tooDeep()
 
 bool BinaryPlistView::check()
 {
-    std::vector<quint16> state(size_t(m_objectCount), 0);
+    LargeTable<quint16> state(size_t(m_objectCount), 0);
     int height = 0;
     return checkObject(m_topObject, 0, state, height);
 }
 
-bool BinaryPlistView::checkObject(std::uint64_t index, int depth, std::vector<quint16> &state, int &height)
+bool BinaryPlistView::checkObject(std::uint64_t index, int depth, LargeTable<quint16> &state, int &height)
 {
     enum : quint16 { Unseen = 0, InProgress = 1, Checked = 2 };
     if (index >= m_objectCount)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BinaryPlistFormat.h"
+#include "LargeTable.h"
 #include "PlistValue.h"
 
 #include <QByteArray>
@@ -160,7 +161,7 @@ protected:
     bool checkString(std::uint64_t index, qsizetype pos);
     // check() of one object; state holds, per object, 0 (not seen), 1 (being checked) or 2 plus
     // the height of its subtree (see BinaryPlistReader).
-    bool checkObject(std::uint64_t index, int depth, std::vector<quint16> &state, int &height);
+    bool checkObject(std::uint64_t index, int depth, LargeTable<quint16> &state, int &height);
 
     QByteArray m_bytes;
     const uchar *m_data;

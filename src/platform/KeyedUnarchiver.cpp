@@ -370,7 +370,7 @@ bool KeyedUnarchiver::plainScalar(std::uint64_t uid, PlistValue &value)
     case PlistValue::Type::Integer:
     case PlistValue::Type::Real:
     case PlistValue::Type::Date:
-    case PlistValue::Type::Data: value = valueOf(node); return !hasFailed();
+    case PlistValue::Type::Data: return m_source->scalar(node, value);
     case PlistValue::Type::Dictionary: {
         // Dates are archived as NSDate objects, three to an item of the database.
         const ClassDecoder *decoder = classDecoder(uid, node);
@@ -383,8 +383,11 @@ bool KeyedUnarchiver::plainScalar(std::uint64_t uid, PlistValue &value)
         const PlistValue::Type type = typeOf(time);
         if (type != PlistValue::Type::Integer && type != PlistValue::Type::Real)
             return false;
-        value = PlistValue::date(valueOf(time).toDouble());
-        return !hasFailed();
+        PlistValue number;
+        if (!m_source->scalar(time, number))
+            return false;
+        value = PlistValue::date(number.toDouble());
+        return true;
     }
     default: return false;
     }

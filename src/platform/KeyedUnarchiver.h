@@ -3,6 +3,7 @@
 #include "ArchiveClassRegistry.h"
 #include "ArchiveObject.h"
 #include "BinaryPlistView.h"
+#include "LargeTable.h"
 #include "PlistValue.h"
 #include "Result.h"
 
@@ -179,10 +180,10 @@ private:
     // shared. Taken: decoded, and the plain dictionary it came to was handed over to the
     // decoding call that asked for it (see decodeDictionary()).
     enum class State : std::uint8_t { Fresh, Seen, Decoding, Done, Taken };
-    std::vector<State> m_state;
+    LargeTable<State> m_state;
     // The objects kept (records, containers, scalars met twice), at m_slot[uid] - 1 (0: none). Its
     // elements stay where they are while others are added.
-    std::vector<quint32> m_slot;
+    LargeTable<quint32> m_slot;
     std::deque<ArchiveObject> m_decoded;
     // By the UID of the class description; the last few found are looked at first, since the
     // objects of a few classes alternate.

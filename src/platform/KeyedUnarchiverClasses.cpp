@@ -444,6 +444,8 @@ bool KeyedUnarchiver::references(std::uint64_t uid, Node keys, const QString &ke
                 KeyedUnarchiverText::tr("its “%1” is %2 where an array belongs").arg(key, typeName(type)));
         return false;
     }
+    if (m_source->referencedObjects(node, uids))
+        return true;
     UnarchiveSource::Nodes elements;
     if (!m_source->elements(node, elements))
         return false;

@@ -108,16 +108,57 @@ bool BinaryUnarchiveSource::find(Node dictionary, const QString &key, Node &valu
     BinaryPlistView::Container c;
     if (!m_view.container(dictionary, c))
         return damaged();
-    found = false;
+    const int size = m_view.refSize();
+    qint64 at = -1;
+    if (c.count > MaxLayoutKeys) {
+        if (!position(c, key, at))
+            return false;
+    } else {
+        // The key references as whole words, the unused bytes zero.
+        const size_t bytes = size_t(c.count) * size_t(size);
+        std::array<std::uint64_t, LayoutWords> words{};
+        std::memcpy(words.data(), c.refs, bytes);
+        std::uint64_t hash = c.count;
+        for (size_t i = 0; i < (bytes + 7) / 8; ++i)
+            hash = (hash ^ words[i]) * 0x9E3779B97F4A7C15ull;
+        Layout &layout = m_layouts[size_t(hash >> 58)];
+        if (layout.count != c.count || layout.words != words) {
+            layout.count = c.count;
+            layout.words = words;
+            layout.positions.fill({});
+            layout.nextPosition = 0;
+        }
+        bool known = false;
+        for (const Layout::Position &p : layout.positions) {
+            if (p.size == key.size() && p.text.constData() == key.constData() && !p.text.isNull()) {
+                at = p.at;
+                known = true;
+                break;
+            }
+        }
+        if (!known) {
+            if (!position(c, key, at))
+                return false;
+            layout.positions[layout.nextPosition++ % layout.positions.size()] = {key, key.size(), at};
+        }
+    }
+    found = at >= 0;
+    if (found)
+        value = m_view.ref(c.refs + (c.count + std::uint64_t(at)) * size);
+    return true;
+}
+
+bool BinaryUnarchiveSource::position(const BinaryPlistView::Container &c, const QString &key,
+                                     qint64 &position)
+{
+    position = -1;
     const int size = m_view.refSize();
     for (std::uint64_t i = 0; i < c.count; ++i) {
         bool equal = false;
         if (!keyIs(m_view.ref(c.refs + i * size), key, equal))
             return false;
-        if (equal) {
-            found = true;
-            value = m_view.ref(c.refs + (c.count + i) * size);
-        }
+        if (equal)
+            position = qint64(i);
     }
     return true;
 }
@@ -168,6 +209,22 @@ bool BinaryUnarchiveSource::elements(Node array, Nodes &out)
     const int size = m_view.refSize();
     for (std::uint64_t i = 0; i < c.count; ++i)
         out[qsizetype(i)] = m_view.ref(c.refs + i * size);
+    return true;
+}
+
+bool BinaryUnarchiveSource::referencedObjects(Node array, Nodes &out)
+{
+    BinaryPlistView::Container c;
+    if (!m_view.container(array, c) || c.isDictionary)
+        return false;
+    out.resize(qsizetype(c.count));
+    const int size = m_view.refSize();
+    for (std::uint64_t i = 0; i < c.count; ++i) {
+        std::optional<std::uint64_t> uid;
+        if (!m_view.smallUid(m_view.ref(c.refs + i * size), uid))
+            return false;
+        out[qsizetype(i)] = *uid;
+    }
     return true;
 }
 

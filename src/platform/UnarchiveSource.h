@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -42,10 +43,21 @@ public:
     // the whole file keeps it); found is false when there is none.
     virtual bool find(Node dictionary, const QString &key, Node &value, bool &found) = 0;
     virtual bool elements(Node array, Nodes &out) = 0;
+    // The objects the elements of an array refer to, when every element is a reference that can
+    // be read at once; false (with nothing reported) when elements() and reference() must be
+    // asked instead.
+    virtual bool referencedObjects(Node array, Nodes &out)
+    {
+        Q_UNUSED(array);
+        Q_UNUSED(out);
+        return false;
+    }
     // The value of a node that is not a container. Containers come back empty, of their type:
     // archived objects hold references rather than containers, and where one stands instead
     // only its type is looked at (to say what is wrong).
     virtual bool value(Node node, PlistValue &out) = 0;
+    // value() of a node whose type() is known to be neither an array nor a dictionary.
+    virtual bool scalar(Node node, PlistValue &out) { return value(node, out); }
     // The object a reference node refers to: a UID, or a dictionary {"CF$UID": n} as XML archives
     // write them; nullopt for anything else.
     virtual bool reference(Node node, std::optional<std::uint64_t> &uid) = 0;
@@ -111,12 +123,39 @@ public:
     bool type(Node node, PlistValue::Type &type) override;
     bool find(Node dictionary, const QString &key, Node &value, bool &found) override;
     bool elements(Node array, Nodes &out) override;
+    bool referencedObjects(Node array, Nodes &out) override;
     bool value(Node node, PlistValue &out) override;
+    bool scalar(Node node, PlistValue &out) override { return m_view.scalar(node, out) || damaged(); }
     bool reference(Node node, std::optional<std::uint64_t> &uid) override;
 
 private:
     bool damaged() { return fail(m_view.error()); }
     bool keyIs(Node key, const QString &text, bool &equal);
+    // The position of key among the c.count keys of a dictionary (the last of duplicates), or -1.
+    bool position(const BinaryPlistView::Container &c, const QString &key, qint64 &position);
+
+    // The dictionaries of an archive come in a few layouts, the same key objects in the same
+    // order (every record of a class, every date, every dictionary of an item): where a key
+    // lies in a layout is worked out once, and found again by comparing the key references.
+    // Keys are told apart by where their text lies: each position keeps a copy of its key, so
+    // that the text stays where it is for as long as the position is kept. Keys of the same text
+    // elsewhere take a position each.
+    static constexpr std::uint64_t MaxLayoutKeys = 8;
+    static constexpr size_t LayoutWords = MaxLayoutKeys;
+    struct Layout
+    {
+        struct Position
+        {
+            QString text;
+            qsizetype size = 0;
+            qint64 at = -1;
+        };
+        std::uint64_t count = ~std::uint64_t(0);
+        std::array<std::uint64_t, LayoutWords> words{};
+        std::array<Position, 4> positions{};
+        unsigned nextPosition = 0;
+    };
+    std::vector<Layout> m_layouts = std::vector<Layout>(64); // by the top 6 bits of a hash
 
     BinaryPlistView m_view;
     BinaryPlistView::Container m_objects;

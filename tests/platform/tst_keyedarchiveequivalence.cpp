@@ -173,6 +173,7 @@ private slots:
     void duplicateKeys();
     void readerKeepsReplacedValue_data();
     void readerKeepsReplacedValue();
+    void binaryDecodesAsTree();
 };
 
 void TestKeyedArchiveEquivalence::binaryArchiveIsTheGenericOne_data()
@@ -447,6 +448,84 @@ void TestKeyedArchiveEquivalence::readerKeepsReplacedValue()
     const Result<PlistValue> read = BinaryPlist::read(file);
     QVERIFY2(read.ok(), qPrintable(read.error()));
     QCOMPARE(*read, expected);
+}
+
+// The binary source remembers where each key lies in dictionaries of the same key objects; records
+// whose keys come in other orders, in other numbers or beside more keys than it remembers must
+// decode as they do from the value tree.
+void TestKeyedArchiveEquivalence::binaryDecodesAsTree()
+{
+    // Objects: 1 the root array, 2 an array's class, 3 a record's class, 4 a dictionary's class,
+    // 5 a date's class, then per record: the record, its data dictionary, a date, a text.
+    PlistArray objects = {str(u"$null"_s),
+                          {},
+                          classOf({u"NSArray"_s}),
+                          classOf({u"Item"_s}),
+                          classOf({u"NSMutableDictionary"_s, u"NSDictionary"_s}),
+                          classOf({u"NSDate"_s})};
+    const auto uid = [](qsizetype n) { return PlistValue::uid(std::uint64_t(n)); };
+    const PlistValue keyA = str(u"a"_s);
+    const PlistValue keyB = str(u"b"_s);
+    objects.append({keyA, keyB});
+    const qsizetype a = objects.size() - 2;
+    PlistArray records;
+    PlistArray expected;
+    for (int i = 0; i < 60; ++i) {
+        const qsizetype record = objects.size();
+        records.append(uid(record));
+        const qsizetype data = record + 1;
+        const qsizetype date = record + 2;
+        const qsizetype text = record + 3;
+        PlistDictionary recordKeys;
+        if (i % 3 == 0) {
+            recordKeys = {{u"$class"_s, uid(3)}, {u"idat"_s, uid(data)}};
+        } else if (i % 3 == 1) {
+            recordKeys = {{u"idat"_s, uid(data)}, {u"$class"_s, uid(3)}};
+        } else {
+            recordKeys = {{u"$class"_s, uid(3)}, {u"extra"_s, str(u"x"_s)}, {u"idat"_s, uid(data)}};
+            for (int k = 0; k < (i % 2) * 9; ++k)
+                recordKeys.append(u"more %1"_s.arg(k), PlistValue::integer(k));
+        }
+        const PlistValue dateKeys =
+            i % 2 ? PlistValue::dictionary(
+                        {{u"NS.time"_s, PlistValue::real(1000.0 + i)}, {u"$class"_s, uid(5)}})
+                  : PlistValue::dictionary(
+                        {{u"$class"_s, uid(5)}, {u"NS.time"_s, PlistValue::real(1000.0 + i)}});
+        const bool swapped = i % 4 == 3;
+        objects.append(PlistValue::dictionary(recordKeys));
+        objects.append(PlistValue::dictionary(
+            {{u"$class"_s, uid(4)},
+             {u"NS.keys"_s, swapped ? uids({std::uint64_t(a + 1), std::uint64_t(a)})
+                                    : uids({std::uint64_t(a), std::uint64_t(a + 1)})},
+             {u"NS.objects"_s, swapped ? uids({std::uint64_t(text), std::uint64_t(date)})
+                                       : uids({std::uint64_t(date), std::uint64_t(text)})}}));
+        objects.append(dateKeys);
+        objects.append(str(u"text %1"_s.arg(i)));
+        PlistDictionary want;
+        want.append(swapped ? u"b"_s : u"a"_s,
+                    swapped ? str(u"text %1"_s.arg(i)) : PlistValue::date(1000.0 + i));
+        want.append(swapped ? u"a"_s : u"b"_s,
+                    swapped ? PlistValue::date(1000.0 + i) : str(u"text %1"_s.arg(i)));
+        expected.append(PlistValue::dictionary(want));
+    }
+    objects[1] =
+        PlistValue::dictionary({{u"$class"_s, uid(2)}, {u"NS.objects"_s, PlistValue::array(records)}});
+    const PlistValue archive = archiveOf(objects);
+    const Result<QByteArray> bytes = Plist::write(archive, Plist::Format::Binary);
+    QVERIFY2(bytes.ok(), qPrintable(bytes.error()));
+
+    const Result<ArchiveObject> fromTree = KeyedUnarchiver::unarchive(archive, registry());
+    const Result<ArchiveObject> fromBytes = KeyedUnarchiver::unarchive(*bytes, registry());
+    QVERIFY2(fromTree.ok(), qPrintable(fromTree.error()));
+    QVERIFY2(fromBytes.ok(), qPrintable(fromBytes.error()));
+    const QList<std::shared_ptr<DataRecord>> treeRecords = fromTree->recordsAs<DataRecord>();
+    const QList<std::shared_ptr<DataRecord>> byteRecords = fromBytes->recordsAs<DataRecord>();
+    QCOMPARE(byteRecords.size(), expected.size());
+    QCOMPARE(treeRecords.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QCOMPARE(PlistValue::dictionary(byteRecords.at(i)->data), expected.at(i));
+        QCOMPARE(PlistValue::dictionary(treeRecords.at(i)->data), expected.at(i));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestKeyedArchiveEquivalence)
