@@ -1,14 +1,15 @@
 #include "SingleInstance.h"
 
+#include "DatabaseLock.h"
 #include "Paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 
 #include <unistd.h>
 
@@ -59,10 +60,14 @@ QString SingleInstance::serverName()
 bool SingleInstance::claim()
 {
     const QString name = serverName();
-    QLockFile lock(name + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0);
-    // Held only while deciding; a start that cannot get it in time decides without it.
-    lock.tryLock(ConnectTimeoutMs * 2);
+    // Held only while deciding; a start that cannot get it in time decides without it. An
+    // advisory lock on the lock file, as the database's: a QLockFile writes the process's details
+    // into it and flushes them to disk at every start, which held the window up, and the advisory
+    // lock goes with a killed process by itself.
+    QElapsedTimer waited;
+    waited.start();
+    const Result<DatabaseLock> lock =
+        DatabaseLock::acquire(name, true, [&waited] { return waited.hasExpired(ConnectTimeoutMs * 2); });
 
     if (activateRunningInstance(name))
         return false;

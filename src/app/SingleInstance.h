@@ -6,7 +6,6 @@
 #include <memory>
 
 class QLocalServer;
-class QLockFile;
 
 // Keeps one running instance per user and home folder: two would fight over the crontab and the
 // database. The first instance listens on a local socket; a later one finds it there, asks it to

@@ -18,12 +18,10 @@
 #include "MainWindowMenus.h"
 #include "Map.h"
 #include "MyTV.h"
-#include "OptionsPage.h"
 #include "Paths.h"
 #include "QuitSheetDialog.h"
 #include "Reservoir.h"
 #include "RestoreDialog.h"
-#include "SchedulePage.h"
 #include "Settings.h"
 #include "SettingsController.h"
 #include "SignalHandler.h"
@@ -43,6 +41,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -99,14 +98,41 @@ std::optional<QString> scheduleName(qint64 index)
     return name.isValid() ? std::optional<QString>(name.toString()) : std::nullopt;
 }
 
+// The application's icon, drawn from its SVG file. Reading it loads the SVG plugin, which
+// would hold up the main window's first frame; it is set once that frame is shown, or before the
+// first alert if one comes sooner, since the alert shows the icon.
+class WindowIcon
+{
+public:
+    explicit WindowIcon(QString path)
+        : m_path(std::move(path))
+    { }
+
+    void apply()
+    {
+        if (std::exchange(m_applied, true))
+            return;
+        QApplication::setWindowIcon(QIcon(m_path));
+    }
+
+private:
+    QString m_path;
+    bool m_applied = false;
+};
+
 // The alert window, made when the first alert comes: most starts show none, and laying it out
 // (it measures its texts) would hold up the main window's first frame.
 class LazyAlertPanel : public AlertPresenter
 {
 public:
+    explicit LazyAlertPanel(WindowIcon &icon)
+        : m_icon(icon)
+    { }
+
     AlertAnswer present(const AlertRequest &request) override
     {
         if (!m_panel) {
+            m_icon.apply();
             m_panel = std::make_unique<AlertPanel>();
             m_panel->setHelpHandler([this](int helpNumber) { requestHelp(helpNumber); });
         }
@@ -114,6 +140,7 @@ public:
     }
 
 private:
+    WindowIcon &m_icon;
     std::unique_ptr<AlertPanel> m_panel;
 };
 
@@ -138,7 +165,7 @@ int main(int argc, char *argv[])
 
     // Everything inside the bundle is found from here on through this one description.
     const BundleLayout bundle = BundleLayout::aroundExecutableIn(QCoreApplication::applicationDirPath());
-    QApplication::setWindowIcon(QIcon(bundle.resources() + QStringLiteral("/tidewick.svg")));
+    WindowIcon windowIcon(bundle.resources() + QStringLiteral("/tidewick.svg"));
     QGuiApplication::setDesktopFileName(QStringLiteral("se.fenlow.tidewick"));
 
     SingleInstance instance;
@@ -150,7 +177,7 @@ int main(int argc, char *argv[])
     Map::initializeClass(defaults, controller, bundle.resources());
 
     Reservoir warnings(defaults, WarningsName, WarningsKeys);
-    LazyAlertPanel panel;
+    LazyAlertPanel panel(windowIcon);
     Bert bert(defaults, warnings, &panel);
     Candle candle(defaults);
     candle.setBundlePath(bundle.path());
@@ -189,8 +216,7 @@ int main(int argc, char *argv[])
     // Kong decides, the window shows: its alerts belong to the window, and what it wants shown
     // reaches the window as signals.
     kong.setWindow(&window);
-    QObject::connect(&kong, &Kong::warningsSummaryChanged, window.optionsPage(),
-                     &OptionsPage::showWarningsSummary);
+    QObject::connect(&kong, &Kong::warningsSummaryChanged, &window, &MainWindow::showWarningsSummary);
     QObject::connect(&kong, &Kong::tabRequested, window.tabView(), &QTabWidget::setCurrentIndex);
     QObject::connect(&kong, &Kong::popUpMenuRequested, &window, &MainWindow::popUpMenu);
     app.setList(window.foldersPage()->table());
@@ -215,8 +241,7 @@ int main(int argc, char *argv[])
     QObject::connect(&window, &MainWindow::menuCommand, &kong, &Kong::menu);
     QObject::connect(&window, &MainWindow::menuCommand, &editor, &FolderEditor::command);
     QObject::connect(&window, &MainWindow::buttonCommand, &kong, &Kong::btnx);
-    QObject::connect(window.schedulePage(), &SchedulePage::fieldEditingEnded, &kong,
-                     &Kong::controlTextDidEndEditing);
+    QObject::connect(&window, &MainWindow::fieldEditingEnded, &kong, &Kong::controlTextDidEndEditing);
     QObject::connect(&window, &MainWindow::helpRequested, &kong, &Kong::help);
     // Queued: the quit asks its questions from the event loop, not from inside a close event.
     QObject::connect(&window, &MainWindow::quitRequested, &kong, &Kong::terminate, Qt::QueuedConnection);
@@ -271,6 +296,7 @@ int main(int argc, char *argv[])
     firstFrame.onShown([&] {
         if (!startupReport.isEmpty())
             report();
+        windowIcon.apply();
         kong.applicationDidFinishLaunching();
         // Timing the start-up (bench/README.md): the program ends as at the end of a desktop
         // session, handing the schedule over again.

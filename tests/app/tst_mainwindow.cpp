@@ -19,6 +19,7 @@
 #include "SettingsKeys.h"
 #include "ValueTransformerRegistry.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,6 +66,8 @@ private slots:
     void closingAsksToQuit();
     void buttonsSendTheirCommands_data();
     void buttonsSendTheirCommands();
+    void tabGoesThroughThePageFirst_data();
+    void tabGoesThroughThePageFirst();
     void titleMarksUnsavedChanges();
     void menuButtonsOpenTheirMenus();
     void logFileDialogAsksBeforeClosing();
@@ -117,8 +120,16 @@ void TestMainWindow::structure()
     QCOMPARE(tabs->tabText(0), u"Folders"_s);
     QCOMPARE(tabs->tabText(1), u"Schedule"_s);
     QCOMPARE(tabs->tabText(2), u"Options"_s);
-    // Everything fits at the default size.
+    // Everything fits at the default size, the Schedule and Options pages too, which are made
+    // when their tab is first chosen: choosing them leaves the window as it is.
     m_window->show();
+    for (int tab : {MainWindow::ScheduleTab, MainWindow::OptionsTab, MainWindow::FoldersTab}) {
+        tabs->setCurrentIndex(tab);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(tabs->currentWidget()->isVisible());
+        QVERIFY2(!tabs->currentWidget()->findChildren<QAbstractButton *>().isEmpty(),
+                 qPrintable(tabs->tabText(tab)));
+    }
     const QSize needed = m_window->minimumSizeHint();
     QVERIFY2(needed.width() <= MainWindow::defaultSize().width() &&
                  needed.height() <= MainWindow::defaultSize().height(),
@@ -547,6 +558,46 @@ void TestMainWindow::buttonsSendTheirCommands()
     control->click();
     QCOMPARE(commands.size(), 1);
     QCOMPARE(commands.constFirst().constFirst().value<CommandTag>(), tag);
+}
+
+void TestMainWindow::tabGoesThroughThePageFirst_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("Folders") << int(MainWindow::FoldersTab);
+    QTest::newRow("Schedule") << int(MainWindow::ScheduleTab);
+    QTest::newRow("Options") << int(MainWindow::OptionsTab);
+}
+
+// From the tab bar, Tab goes through the shown page's controls, then to the bottom bar: also on
+// the pages made after the window, whose controls joined the focus chain last.
+void TestMainWindow::tabGoesThroughThePageFirst()
+{
+    QFETCH(int, tab);
+    m_settings->setBool(OwnCron, true);
+    m_folders->setFolderList({makeFolder(*m_home, u"Desktop"_s)});
+    makeWindow();
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTabWidget *tabs = m_window->tabView();
+    tabs->setCurrentIndex(tab);
+    QWidget *page = tabs->currentWidget();
+    tabs->tabBar()->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> order{QApplication::focusWidget()};
+    QCOMPARE(order.constFirst(), tabs->tabBar());
+    for (int step = 0; step < 40; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == tabs->tabBar())
+            break;
+        order.append(QApplication::focusWidget());
+    }
+    const qsizetype enable = order.indexOf(m_window->enableBox());
+    QVERIFY2(enable > 1, qPrintable(QString::number(enable)));
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        const bool onPage = page->isAncestorOf(order.at(i));
+        QVERIFY2(onPage == (i < enable), qPrintable(u"%1: %2"_s.arg(i).arg(order.at(i)->objectName())));
+    }
+    QCOMPARE(order.constLast(), m_window->checkNowButton());
 }
 
 void TestMainWindow::titleMarksUnsavedChanges()

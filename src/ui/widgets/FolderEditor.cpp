@@ -28,8 +28,7 @@ FolderEditor::FolderEditor(MainWindow &window, const Duck::Services &services, Q
     m_folders->setMain(&window);
     m_rules->setMain(&window);
 
-    m_sheet = new RuleSheet(&window);
-    m_rules->setSheet(m_sheet);
+    m_rules->setSheet(this);
     m_contextMenu = buildContextMenu();
 
     connect(page, &FoldersPage::buttonCommand, this, &FolderEditor::command);
@@ -40,9 +39,6 @@ FolderEditor::FolderEditor(MainWindow &window, const Duck::Services &services, Q
             [this] { m_rules->dick(CommandTag::RuleTable); });
     connect(page->ruleModel(), &RuleTableModel::ruleChanged, m_rules.get(),
             [this] { m_rules->btnx(CommandTag::RuleTable); });
-    connect(m_sheet, &RuleSheet::buttonCommand, m_rules.get(), &Duck::btnx);
-    connect(m_sheet, &RuleSheet::ruleEdited, page,
-            [this, page] { page->ruleModel()->refreshRow(m_rules->selectionIndex()); });
     connect(m_folders.get(), &Duck::infoWindowRequested, this,
             [this] { infoWindow().showTab(FolderInfoWindow::SettingsTab); });
 
@@ -50,9 +46,37 @@ FolderEditor::FolderEditor(MainWindow &window, const Duck::Services &services, Q
     for (QItemSelectionModel *selection : {m_folders->selectionModel(), m_rules->selectionModel()})
         connect(selection, &QItemSelectionModel::selectionChanged, &window, &MainWindow::validateMenus);
     connect(m_folders.get(), &Duck::currentFolderChanged, &window, &MainWindow::validateMenus);
+}
+
+RuleSheet &FolderEditor::sheet()
+{
+    if (m_sheet)
+        return *m_sheet;
+    m_sheet = new RuleSheet(&m_window);
+    FoldersPage *page = m_window.foldersPage();
+    connect(m_sheet, &RuleSheet::buttonCommand, m_rules.get(), &Duck::btnx);
+    connect(m_sheet, &RuleSheet::ruleEdited, page,
+            [this, page] { page->ruleModel()->refreshRow(m_rules->selectionIndex()); });
     // The rule items are off while the sheet is open, and come back when it has closed (queued:
     // the controller lets go of the sheet's rule after the sheet ends).
-    connect(m_sheet, &QDialog::finished, &window, &MainWindow::validateMenus, Qt::QueuedConnection);
+    connect(m_sheet, &QDialog::finished, &m_window, &MainWindow::validateMenus, Qt::QueuedConnection);
+    return *m_sheet;
+}
+
+void FolderEditor::beginSheet(const std::shared_ptr<Rule> &rule)
+{
+    sheet().beginSheet(rule);
+}
+
+bool FolderEditor::commitEditing()
+{
+    return !m_sheet || m_sheet->commitEditing();
+}
+
+void FolderEditor::endSheet(int returnCode)
+{
+    if (m_sheet)
+        m_sheet->endSheet(returnCode);
 }
 
 FolderInfoWindow &FolderEditor::infoWindow()

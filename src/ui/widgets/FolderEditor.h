@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Duck.h"
+#include "RuleSheetHost.h"
 
 #include <QObject>
 
@@ -14,7 +15,7 @@ class RuleSheet;
 // Puts the editor together on a main window: the folder-list and rule-list controllers over the
 // folders page's tables, the rule sheet, the folder information window and the folder table's
 // context menu, and routes the buttons and menu items to them by tag.
-class FolderEditor : public QObject
+class FolderEditor : public QObject, private RuleSheetHost
 {
     Q_OBJECT
 
@@ -25,8 +26,9 @@ public:
 
     Duck &folders() { return *m_folders; }
     Duck &rules() { return *m_rules; }
-    RuleSheet &sheet() { return *m_sheet; }
-    // Made the first time it is needed: it is not part of the main window's first frame.
+    // Both made the first time they are needed: they are not part of the main window's first
+    // frame.
+    RuleSheet &sheet();
     FolderInfoWindow &infoWindow();
     QMenu *contextMenu() const { return m_contextMenu; }
 
@@ -40,12 +42,16 @@ public slots:
     void command(CommandTag tag);
 
 private:
+    // The rule controller's sheet: the real one, made when the first rule is edited.
+    void beginSheet(const std::shared_ptr<Rule> &rule) override;
+    bool commitEditing() override;
+    void endSheet(int returnCode) override;
     QMenu *buildContextMenu();
 
     MainWindow &m_window;
     std::unique_ptr<Duck> m_folders;
     std::unique_ptr<Duck> m_rules;
-    RuleSheet *m_sheet;
+    RuleSheet *m_sheet = nullptr;
     FolderInfoWindow *m_info = nullptr;
     Workspace *m_workspace;
     Bert *m_bert;

@@ -8,6 +8,7 @@
 #include "Paths.h"
 #include "RuleTableModel.h"
 #include "Values.h"
+#include "WrappedLabel.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,8 +26,7 @@ namespace {
 
 QLabel *wrappingLabel(QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setWordWrap(true);
+    auto *label = new WrappedLabel(QString(), parent);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
@@ -42,12 +42,12 @@ QWidget *emptyNote(QWidget *parent)
     font.setBold(true);
     title->setFont(font);
     title->setAlignment(Qt::AlignCenter);
-    auto *text = new QLabel(FoldersPage::tr("Add a folder with the + button below the list, or drop one from "
-                                            "your file manager onto the list. Each watched folder is "
-                                            "described here in words, with its rules and what the last "
-                                            "check found."),
-                            note);
-    text->setWordWrap(true);
+    auto *text =
+        new WrappedLabel(FoldersPage::tr("Add a folder with the + button below the list, or drop one from "
+                                         "your file manager onto the list. Each watched folder is "
+                                         "described here in words, with its rules and what the last "
+                                         "check found."),
+                         note);
     text->setAlignment(Qt::AlignCenter);
     text->setForegroundRole(QPalette::PlaceholderText);
     layout->setContentsMargins(24, 12, 24, 12);

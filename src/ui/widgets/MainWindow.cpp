@@ -9,6 +9,7 @@
 #include "SchedulePage.h"
 #include "Settings.h"
 #include "SettingsKeys.h"
+#include "WrappedLabel.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -30,8 +31,8 @@ MainWindow::MainWindow(Settings &settings, FolderList &folders, const ValueTrans
     , m_binder(new PageBinder(settings, transformers, this))
     , m_tabs(new QTabWidget(this))
     , m_folders(new FoldersPage(folders, m_tabs))
-    , m_schedule(new SchedulePage(*m_binder, m_tabs))
-    , m_options(new OptionsPage(*m_binder, m_tabs))
+    , m_schedulePlace(new QWidget(m_tabs))
+    , m_optionsPlace(new QWidget(m_tabs))
     , m_menus(new MainWindowMenus(menuBar(), this))
     , m_folderList(folders)
 {
@@ -41,8 +42,14 @@ MainWindow::MainWindow(Settings &settings, FolderList &folders, const ValueTrans
     m_tabs->setObjectName(QStringLiteral("tabv"));
     m_tabs->setDocumentMode(false);
     m_tabs->addTab(m_folders, tr("Folders"));
-    m_tabs->addTab(m_schedule, tr("Schedule"));
-    m_tabs->addTab(m_options, tr("Options"));
+    m_tabs->addTab(m_schedulePlace, tr("Schedule"));
+    m_tabs->addTab(m_optionsPlace, tr("Options"));
+    for (QWidget *place : {m_schedulePlace, m_optionsPlace}) {
+        auto *placeLayout = new QVBoxLayout(place);
+        placeLayout->setContentsMargins(0, 0, 0, 0);
+    }
+    // The stack has shown the tab's empty place when this comes, before anything is painted.
+    connect(m_tabs, &QTabWidget::currentChanged, this, &MainWindow::makePage);
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
@@ -56,8 +63,6 @@ MainWindow::MainWindow(Settings &settings, FolderList &folders, const ValueTrans
     connect(m_menus->quitAction(), &QAction::triggered, this, &MainWindow::quitRequested);
     connect(m_menus->helpAction(), &QAction::triggered, this, [this] { emit helpRequested(QString()); });
     connect(m_menus->aboutAction(), &QAction::triggered, this, &MainWindow::showAbout);
-    connect(m_options, &OptionsPage::buttonCommand, this, &MainWindow::buttonCommand);
-    connect(m_schedule, &SchedulePage::buttonCommand, this, &MainWindow::buttonCommand);
     // The folder page's own buttons are the editor's; the two that open menus are the window's.
     connect(m_folders, &FoldersPage::buttonCommand, this, [this](CommandTag tag) {
         if (tag == CommandTag::OpenActionMenu || tag == CommandTag::OpenRuleMenu)
@@ -77,6 +82,53 @@ MainWindow::MainWindow(Settings &settings, FolderList &folders, const ValueTrans
 
 MainWindow::~MainWindow() = default;
 
+SchedulePage *MainWindow::schedulePage()
+{
+    makePage(ScheduleTab);
+    return m_schedule;
+}
+
+OptionsPage *MainWindow::optionsPage()
+{
+    makePage(OptionsTab);
+    return m_options;
+}
+
+void MainWindow::makePage(int tab)
+{
+    QWidget *page = nullptr;
+    if (tab == ScheduleTab && !m_schedule) {
+        m_schedule = new SchedulePage(*m_binder, m_schedulePlace);
+        connect(m_schedule, &SchedulePage::buttonCommand, this, &MainWindow::buttonCommand);
+        connect(m_schedule, &SchedulePage::fieldEditingEnded, this, &MainWindow::fieldEditingEnded);
+        page = m_schedule;
+    } else if (tab == OptionsTab && !m_options) {
+        m_options = new OptionsPage(*m_binder, m_optionsPlace);
+        connect(m_options, &OptionsPage::buttonCommand, this, &MainWindow::buttonCommand);
+        if (m_warningsSummary)
+            m_options->showWarningsSummary(m_warningsSummary->first, m_warningsSummary->second);
+        page = m_options;
+    }
+    if (!page)
+        return;
+    page->parentWidget()->layout()->addWidget(page);
+    // A child made after its parent was shown stays hidden until shown itself.
+    page->show();
+    // A widget made now joins the end of the window's focus chain, after the bottom bar: Tab
+    // would leave the tab bar for "Enable" before the page's fields. The bottom bar goes back
+    // behind the page, as when every page was made with the window.
+    QWidget *last = nullptr;
+    for (QWidget *widget = page->nextInFocusChain(); page->isAncestorOf(widget);
+         widget = widget->nextInFocusChain()) {
+        if (widget->focusPolicy() != Qt::NoFocus)
+            last = widget;
+    }
+    if (last) {
+        QWidget::setTabOrder(last, m_enable);
+        QWidget::setTabOrder(m_enable, m_checkNow);
+    }
+}
+
 QWidget *MainWindow::buildBottomBar(Settings &settings)
 {
     auto *bar = new QWidget(this);
@@ -84,12 +136,10 @@ QWidget *MainWindow::buildBottomBar(Settings &settings)
     row->setContentsMargins(4, 0, 4, 0);
     m_enable = new QCheckBox(tr("Enable"), bar);
     m_enable->setObjectName(QStringLiteral("RunClient"));
-    auto *state = new QLabel(bar);
+    auto *state = new WrappedLabel(QString(), bar);
     state->setForegroundRole(QPalette::PlaceholderText);
-    state->setWordWrap(true);
-    m_checkStatus = new QLabel(bar);
+    m_checkStatus = new WrappedLabel(QString(), bar);
     m_checkStatus->setObjectName(QStringLiteral("checkStatus"));
-    m_checkStatus->setWordWrap(true);
     m_checkStatus->hide();
     m_checkNow = new QPushButton(tr("Check Now"), bar);
     m_checkNow->setObjectName(QStringLiteral("checkNow"));
@@ -167,6 +217,13 @@ void MainWindow::showCheckStatus(const QString &text)
 {
     m_checkStatus->setText(text);
     m_checkStatus->setVisible(!text.isEmpty());
+}
+
+void MainWindow::showWarningsSummary(bool noneSuppressed, const QString &text)
+{
+    m_warningsSummary.emplace(noneSuppressed, text);
+    if (m_options)
+        m_options->showWarningsSummary(noneSuppressed, text);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -5,6 +5,8 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class FolderList;
 class FoldersPage;
@@ -36,8 +38,10 @@ public:
 
     QTabWidget *tabView() const { return m_tabs; }
     FoldersPage *foldersPage() const { return m_folders; }
-    SchedulePage *schedulePage() const { return m_schedule; }
-    OptionsPage *optionsPage() const { return m_options; }
+    // The Schedule and Options pages are made the first time their tab is chosen, or asked for
+    // here: the first frame shows only the Folders page.
+    SchedulePage *schedulePage();
+    OptionsPage *optionsPage();
     MainWindowMenus *menus() const { return m_menus; }
     QCheckBox *enableBox() const { return m_enable; }
     // The bottom bar's Check Now button, and the line saying how the last check went.
@@ -64,11 +68,15 @@ public slots:
     void showCheckRunning(bool running);
     // How the check started from here goes, or how it ended.
     void showCheckStatus(const QString &text);
+    // The Options page's warnings check box and the line beside it (kept until the page is made).
+    void showWarningsSummary(bool noneSuppressed, const QString &text);
 
 signals:
     void menuCommand(CommandTag tag);
     // A button or check box of a page; checked is the check box's state now.
     void buttonCommand(CommandTag tag, bool checked);
+    // The user finished typing into a field of the Schedule page (SchedulePage::fieldEditingEnded).
+    void fieldEditingEnded(int tag);
     // Help with an anchor; empty for the book's contents.
     void helpRequested(const QString &anchor);
     // The window's close button or the Quit item: the delegate decides whether the program ends.
@@ -79,13 +87,19 @@ protected:
 
 private:
     QWidget *buildBottomBar(Settings &settings);
+    // Makes the page of that tab if it is not made yet.
+    void makePage(int tab);
     void showAbout();
 
     PageBinder *m_binder;
     QTabWidget *m_tabs;
     FoldersPage *m_folders;
-    SchedulePage *m_schedule;
-    OptionsPage *m_options;
+    // The tabs' widgets of the pages made later, which take the page when it is made.
+    QWidget *m_schedulePlace;
+    QWidget *m_optionsPlace;
+    SchedulePage *m_schedule = nullptr;
+    OptionsPage *m_options = nullptr;
+    std::optional<std::pair<bool, QString>> m_warningsSummary;
     QCheckBox *m_enable = nullptr;
     QPushButton *m_checkNow = nullptr;
     QLabel *m_checkStatus = nullptr;
