@@ -12,7 +12,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -276,10 +275,11 @@ QToolButton *FoldersPage::toolButton(const QString &text, const QString &name, c
 
 QToolButton *FoldersPage::menuButton(const QString &name, const QString &toolTip, CommandTag tag)
 {
-    // Shown as a menu button; the menu itself is the window's, opened in this button's place.
+    // Shown as a menu button; the menu itself is the window's, opened in this button's place. It
+    // reads "…" in every theme: looking up a themed icon would load the icon theme and its SVG
+    // support before the window's first frame.
     QToolButton *button = toolButton(QStringLiteral("\u2026"), name, toolTip, tag);
-    button->setIcon(QIcon::fromTheme(QStringLiteral("open-menu-symbolic")));
-    button->setToolButtonStyle(button->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     return button;
 }
 
