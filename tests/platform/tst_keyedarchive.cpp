@@ -14,9 +14,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <functional>
 #include <limits>
 #include <optional>
+
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -950,7 +953,7 @@ void TestKeyedArchive::files()
     // of "$objects" lie, last): the file holds the same bytes as the archive made whole. Sizes
     // on either side of the pieces' size, one past the 65,535 objects below which references
     // are narrowed.
-    for (const int count : {100, 12000, 40000}) {
+    const auto largeRoot = [](int count) {
         auto large = std::make_shared<TestFolder>();
         large->data = sampleFolder()->data;
         large->items = QList<std::shared_ptr<TestItem>>();
@@ -963,10 +966,13 @@ void TestKeyedArchive::files()
                 {u"hits"_s, PlistValue::integer(i % 7)}};
             large->items->append(item);
         }
-        const ArchiveObject largeRoot = ArchiveObject::records(QList<std::shared_ptr<TestFolder>>{large});
-        const Result<QByteArray> whole = KeyedArchiver::archiveRootObject(largeRoot);
+        return ArchiveObject::records(QList<std::shared_ptr<TestFolder>>{large});
+    };
+    for (const int count : {100, 12000, 40000}) {
+        const ArchiveObject large = largeRoot(count);
+        const Result<QByteArray> whole = KeyedArchiver::archiveRootObject(large);
         QVERIFY2(whole, qPrintable(whole.error()));
-        written = KeyedArchiver::archiveRootObjectToFile(largeRoot, path);
+        written = KeyedArchiver::archiveRootObjectToFile(large, path);
         QVERIFY2(written, qPrintable(written.error()));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray onDisk = file.readAll();
@@ -974,6 +980,30 @@ void TestKeyedArchive::files()
         QCOMPARE(onDisk.size(), whole->size());
         QVERIFY2(onDisk == *whole, qPrintable(u"%1 items"_s.arg(count)));
         // Nothing is left beside the file.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+
+    // A write that fails after some pieces reached the new file (here at the file size limit, as
+    // at a full disk) says so, and leaves the old file as it was with nothing beside it.
+    {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        const ArchiveObject larger = largeRoot(60000);
+        struct rlimit limit = {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const struct rlimit unlimited = limit;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        limit.rlim_cur = rlim_t(before.size()) / 2;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        written = KeyedArchiver::archiveRootObjectToFile(larger, path);
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!written);
+        QVERIFY2(written.error().contains(u"could not be saved"_s), qPrintable(written.error()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == before);
+        file.close();
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
