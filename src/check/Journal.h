@@ -51,10 +51,16 @@ public:
     Journal &operator=(const Journal &) = delete;
 
     // The first record of a check replaces the last check's journal. Answers the action's number.
-    // Intents written without flushing (a batch) must be flushed before any of them is acted on.
+    // Intents recorded without flushing (a batch) are only collected: they must be flushed before
+    // any of them is acted on.
     Result<int> recordIntent(Kind kind, const QByteArray &source, const QByteArray &destinationFolder,
                              const QDateTime &began, bool flush = true);
+    // Writes what was collected and waits until it is on the disk.
     Status flush();
+    // "done" and "failed" are collected too, and written with the next flushed record (the next
+    // batch of intents) or when the journal is closed: a check killed in between loses at most
+    // the marks of one batch, as a power cut loses them anyway, and a lost mark only makes putting
+    // back look for the item.
     Status recordDone(int number, const QByteArray &where, const FileStat &placed,
                       const QByteArray &infoPath);
     Status recordFailed(int number);
@@ -95,14 +101,22 @@ public:
     static Result<Contents> read(const QString &path);
 
     static QByteArray encodePath(const QByteArray &path);
-    static QByteArray decodePath(const QByteArray &field);
+    static QByteArray decodePath(QByteArrayView field);
 
 private:
     Status begin(const QDateTime &began);
-    Status append(const QByteArray &line, bool flush);
+    // Ends the line collected in m_pending; with flush, writes everything collected and waits
+    // for the disk.
+    Status endLine(bool flush);
+    Status writePending();
+    Status failure(int error) const;
     Status openToAppend();
 
     QString m_path;
     int m_fd = -1;
     int m_next = 1;
+    QByteArray m_pending; // whole lines not written yet
+    // The last destination folder and its encoding: a batch of intents shares one.
+    QByteArray m_folder;
+    QByteArray m_folderField;
 };
