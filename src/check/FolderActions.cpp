@@ -26,8 +26,12 @@ using FolderCheck::PlannedAction;
 
 namespace {
 
-// How many intents are written with one flush of the journal.
-constexpr size_t IntentBatch = 256;
+// How many intents are written with one flush of the journal: the first batch of a folder is
+// small, so that a few items wait for a small write, and each next one twice as large up to the
+// most, so that a folder of 50,000 items waits for the disk about thirty times rather than two
+// hundred.
+constexpr size_t FirstIntentBatch = 256;
+constexpr size_t MaxIntentBatch = 2048;
 
 Journal::Kind kindOf(const FolderCheck::Plan &plan)
 {
@@ -384,7 +388,7 @@ FolderActions::Outcome FolderActions::run(const Folder &folder, Plan &plan)
     // The intents reach the disk a batch at a time, before any item of the batch is touched: one
     // flush per batch rather than per item. Paced items ("slow") are written one by one, so
     // that a pause never holds intents that are not acted on yet.
-    const size_t batch = slow > 0 ? 1 : IntentBatch;
+    size_t batch = slow > 0 ? 1 : FirstIntentBatch;
     std::vector<int> numbers(m_settings.dryRun ? 0 : plan.actions.size(), 0);
     size_t recorded = 0; // the intents of the actions before this one are written
     for (size_t i = 0; i < plan.actions.size(); ++i) {
@@ -398,6 +402,8 @@ FolderActions::Outcome FolderActions::run(const Folder &folder, Plan &plan)
         }
         if (!m_settings.dryRun && i == recorded) {
             recorded = std::min(plan.actions.size(), i + batch);
+            if (slow <= 0)
+                batch = std::min(batch * 2, MaxIntentBatch);
             if (!recordIntents(plan, i, recorded, destination, numbers)) {
                 outcome.journalFailed = true;
                 outcome.skipped += count - int(i);

@@ -28,8 +28,10 @@ namespace {
 
 const QByteArray Magic = "tidewick-journal 1";
 
-// Lines collected beyond this size are written out (not flushed) before more are added.
-constexpr qsizetype MaxPending = 256 * 1024;
+// Lines not flushed are written out (without waiting for the disk) once this many are collected,
+// or this many bytes: a check that is killed loses no more of them than this.
+constexpr int MaxPendingLines = 256;
+constexpr qsizetype MaxPending = 64 * 1024;
 
 QByteArray kindName(Journal::Kind kind)
 {
@@ -145,6 +147,7 @@ Status Journal::writePending()
         done += n;
     }
     m_pending.truncate(0); // keeps its room
+    m_pendingLines = 0;
     return error != 0 ? failure(error) : Status();
 }
 
@@ -156,7 +159,8 @@ Status Journal::endLine(bool flush)
         return failure(EBADF);
     }
     if (!flush)
-        return m_pending.size() < MaxPending ? Status() : writePending();
+        return ++m_pendingLines < MaxPendingLines && m_pending.size() < MaxPending ? Status()
+                                                                                   : writePending();
     return this->flush();
 }
 
@@ -264,7 +268,7 @@ Status Journal::recordAbandoned(int number)
         return opened;
     m_pending.append("failed ");
     appendNumber(&m_pending, number);
-    return endLine(true);
+    return endLine(false);
 }
 
 Result<Journal::Contents> Journal::read(const QString &path)

@@ -57,10 +57,10 @@ public:
                              const QDateTime &began, bool flush = true);
     // Writes what was collected and waits until it is on the disk.
     Status flush();
-    // "done" and "failed" are collected too, and written with the next flushed record (the next
-    // batch of intents) or when the journal is closed: a check killed in between loses at most
-    // the marks of one batch, as a power cut loses them anyway, and a lost mark only makes putting
-    // back look for the item.
+    // "done" and "failed" are collected too, and written (not flushed) with the next flushed
+    // record, every 256 lines, and when the journal is closed: a check that is killed loses at
+    // most the last 256 marks (a power cut loses those since the last flush), and a lost mark only
+    // makes putting back look for the item.
     Status recordDone(int number, const QByteArray &where, const FileStat &placed,
                       const QByteArray &infoPath);
     Status recordFailed(int number);
@@ -70,7 +70,8 @@ public:
     // Appends to the existing journal (restoring).
     Status recordRestored(int number);
     // Appends to the existing journal: an action of a check that stopped in the middle, which the
-    // next check found undone and cleaned up after.
+    // next check found undone and cleaned up after. Collected like "failed"; flush() after the
+    // last one.
     Status recordAbandoned(int number);
 
     struct Entry
@@ -116,6 +117,7 @@ private:
     int m_fd = -1;
     int m_next = 1;
     QByteArray m_pending; // whole lines not written yet
+    int m_pendingLines = 0;
     // The last destination folder and its encoding: a batch of intents shares one.
     QByteArray m_folder;
     QByteArray m_folderField;
