@@ -126,6 +126,8 @@ bool FolderActions::recheck(const PlannedAction &action, Plan &plan)
 {
     FileStat now;
     const int error = m_ops.stat(action.path, &now);
+    if (error == 0 && now.isUnchanged(action.stat))
+        return true;
     const QString path = LogText::quoted(action.path);
     if (error != 0) {
         log(error == ENOENT ? FolderActionsText::tr("Skipped %1: it is no longer there.").arg(path)

@@ -7,9 +7,13 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <iterator>
+#include <limits>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -53,23 +57,51 @@ void appendField(QByteArray *out, QByteArrayView path)
         out->append('-');
         return;
     }
+    static constexpr auto Plain = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0; c < 256; ++c)
+            plain[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                               c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        return plain;
+    }();
     static constexpr char Hex[] = "0123456789ABCDEF";
-    const qsizetype start = out->size();
-    out->resize(start + path.size() * 3);
-    char *o = out->data() + start;
-    for (const char ch : path) {
-        const auto c = uchar(ch);
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
-        if (plain) {
-            *o++ = ch;
-        } else {
-            *o++ = '%';
-            *o++ = Hex[c >> 4];
-            *o++ = Hex[c & 15];
+    const auto *bytes = reinterpret_cast<const uchar *>(path.data());
+    const qsizetype size = path.size();
+    qsizetype at = 0;
+    while (at < size) {
+        // A run of bytes that stand for themselves (the whole path, as a rule) in one copy.
+        qsizetype end = at;
+        while (end < size && Plain[bytes[end]])
+            ++end;
+        out->append(path.data() + at, end - at);
+        for (at = end; at < size && !Plain[bytes[at]]; ++at) {
+            const char escaped[3] = {'%', Hex[bytes[at] >> 4], Hex[bytes[at] & 15]};
+            out->append(escaped, 3);
         }
     }
-    out->truncate(o - out->constData());
+}
+
+// A record's number: up to 19 digits, the common case, read directly; anything else as
+// QByteArrayView reads it.
+template <typename Number>
+Number numberIn(QByteArrayView field, bool *ok)
+{
+    if (field.size() > 0 && field.size() <= 19 &&
+        std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        quint64 n = 0; // 19 digits always fit
+        for (const char c : field)
+            n = n * 10 + quint64(c - '0');
+        if (n <= quint64(std::numeric_limits<Number>::max())) {
+            *ok = true;
+            return Number(n);
+        }
+    }
+    if constexpr (std::is_same_v<Number, int>)
+        return field.toInt(ok);
+    else if constexpr (std::is_same_v<Number, qint64>)
+        return field.toLongLong(ok);
+    else
+        return field.toULongLong(ok);
 }
 
 template <typename Number>
@@ -289,7 +321,7 @@ Result<Journal::Contents> Journal::read(const QString &path)
     QHash<int, size_t> positions;
     const auto entry = [&](QByteArrayView field) -> Entry * {
         bool ok = false;
-        const int number = field.toInt(&ok);
+        const int number = numberIn<int>(field, &ok);
         if (!ok)
             return nullptr;
         if (const auto found = positions.constFind(number); found != positions.cend())
@@ -335,7 +367,7 @@ Result<Journal::Contents> Journal::read(const QString &path)
         } else if (kind == "intent" && count == 5) {
             Entry e;
             bool ok = false;
-            e.number = f[1].toInt(&ok);
+            e.number = numberIn<int>(f[1], &ok);
             if (!ok)
                 return damaged(lineNumber);
             if (f[2] == "trash")
@@ -360,8 +392,9 @@ Result<Journal::Contents> Journal::read(const QString &path)
                 return damaged(lineNumber);
             e->done = true;
             e->where = decodePath(f[2]);
-            e->inode = f[3].toULongLong();
-            e->createdNs = f[4].toLongLong();
+            bool ok = false;
+            e->inode = numberIn<quint64>(f[3], &ok);
+            e->createdNs = numberIn<qint64>(f[4], &ok);
             e->infoPath = decodePath(f[5]);
         } else if ((kind == "failed" || kind == "restored") && count == 2) {
             Entry *e = entry(f[1]);
