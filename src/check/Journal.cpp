@@ -196,6 +196,16 @@ Status Journal::endLine(bool flush)
     return this->flush();
 }
 
+Status Journal::endMark()
+{
+    m_pending.append('\n');
+    if (m_fd < 0) {
+        m_pending.truncate(0);
+        return failure(EBADF);
+    }
+    return writePending();
+}
+
 Status Journal::flush()
 {
     if (m_fd < 0)
@@ -238,14 +248,14 @@ Status Journal::recordDone(int number, const QByteArray &where, const FileStat &
     appendNumber(&m_pending, placed.createdNs);
     m_pending.append(' ');
     appendField(&m_pending, infoPath);
-    return endLine(false);
+    return endMark();
 }
 
 Status Journal::recordFailed(int number)
 {
     m_pending.append("failed ");
     appendNumber(&m_pending, number);
-    return endLine(false);
+    return endMark();
 }
 
 Status Journal::recordMadeFolder(const QByteArray &folder, const QDateTime &began)

@@ -57,10 +57,10 @@ public:
                              const QDateTime &began, bool flush = true);
     // Writes what was collected and waits until it is on the disk.
     Status flush();
-    // "done" and "failed" are collected too, and written (not flushed) with the next flushed
-    // record, every 256 lines, and when the journal is closed: a check that is killed loses at
-    // most the last 256 marks (a power cut loses those since the last flush), and a lost mark only
-    // makes putting back look for the item.
+    // "done" and "failed" are handed to the system at once, without waiting for the disk: a check
+    // that is killed loses no mark, so putting back finds every item that was moved; a power cut
+    // may lose the marks since the last flush, and a lost mark only makes putting back look for
+    // the item.
     Status recordDone(int number, const QByteArray &where, const FileStat &placed,
                       const QByteArray &infoPath);
     Status recordFailed(int number);
@@ -70,8 +70,8 @@ public:
     // Appends to the existing journal (restoring).
     Status recordRestored(int number);
     // Appends to the existing journal: an action of a check that stopped in the middle, which the
-    // next check found undone and cleaned up after. Collected like "failed"; flush() after the
-    // last one.
+    // next check found undone and cleaned up after. Collected, and written every 256 lines;
+    // flush() after the last one.
     Status recordAbandoned(int number);
 
     struct Entry
@@ -109,6 +109,8 @@ private:
     // Ends the line collected in m_pending; with flush, writes everything collected and waits
     // for the disk.
     Status endLine(bool flush);
+    // Ends a mark's line and writes everything collected, without waiting for the disk.
+    Status endMark();
     Status writePending();
     Status failure(int error) const;
     Status openToAppend();
