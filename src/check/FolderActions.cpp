@@ -26,8 +26,12 @@ using FolderCheck::PlannedAction;
 
 namespace {
 
-// How many intents are written with one flush of the journal.
-constexpr size_t IntentBatch = 256;
+// How many intents are written with one flush of the journal: the first batch of a folder is
+// small, so that a few items wait for a small write, and each next one twice as large up to the
+// most, so that a folder of 50,000 items waits for the disk about thirty times rather than two
+// hundred.
+constexpr size_t FirstIntentBatch = 256;
+constexpr size_t MaxIntentBatch = 2048;
 
 Journal::Kind kindOf(const FolderCheck::Plan &plan)
 {
@@ -122,6 +126,8 @@ bool FolderActions::recheck(const PlannedAction &action, Plan &plan)
 {
     FileStat now;
     const int error = m_ops.stat(action.path, &now);
+    if (error == 0 && now.isUnchanged(action.stat))
+        return true;
     const QString path = LogText::quoted(action.path);
     if (error != 0) {
         log(error == ENOENT ? FolderActionsText::tr("Skipped %1: it is no longer there.").arg(path)
@@ -147,25 +153,13 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
                         Outcome *outcome)
 {
     if (m_settings.dryRun) {
-        // A dry run logs a line per item: made as UTF-8 from a plain path and the line's text cut
-        // once at its places, else with arg().
-        const int kind = int(kindOf(plan));
-        if (!m_lineTexts[kind])
-            m_lineTexts[kind] = lineText(plan.action);
-        const LineText &text = *m_lineTexts[kind];
-        if (m_settings.logUtf8 && text.usable) {
-            m_line.assign(text.before);
-            bool plain = LogText::appendQuotedPlain(&m_line, action.path);
-            m_line += text.between;
-            if (plan.action == FolderCheck::MoveToFolder) {
-                plain = plain && LogText::appendQuotedPlain(&m_line, destination);
-                m_line += text.after;
-            }
-            if (plain) {
-                m_settings.logUtf8(QByteArrayView(m_line.data(), qsizetype(m_line.size())));
-                return true;
-            }
-        }
+        // A dry run logs a line per item: made as UTF-8 from a plain path where it can be, else
+        // with arg().
+        const Line line = plan.action == FolderCheck::MoveToTrash     ? Line::WouldTrash
+                          : plan.action == FolderCheck::DeleteForGood ? Line::WouldDelete
+                                                                      : Line::WouldMove;
+        if (logPlain(line, action.path, destination))
+            return true;
         const QString path = LogText::quoted(action.path);
         switch (plan.action) {
         case FolderCheck::MoveToTrash:
@@ -180,7 +174,6 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
         }
         return true;
     }
-    const QString path = LogText::quoted(action.path);
 
     const Journal::Kind kind = kindOf(plan);
     int error = 0;
@@ -204,7 +197,8 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
         placed = trashed.placed;
     } else if (kind == Journal::Kind::Delete) {
         error = m_ops.removeTree(action.path);
-        why = LogText::systemError(error);
+        if (error != 0)
+            why = LogText::systemError(error);
     } else {
         Mover mover(m_ops);
         Mover::NameClaim claim;
@@ -220,6 +214,7 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
 
     if (error != 0) {
         m_settings.journal->recordFailed(number);
+        const QString path = LogText::quoted(action.path);
         switch (kind) {
         case Journal::Kind::Trash:
             log(FolderActionsText::tr("%1 could not be moved to the Trash: %2.").arg(path, why));
@@ -260,16 +255,25 @@ bool FolderActions::act(const PlannedAction &action, Plan &plan, const QByteArra
     }
     switch (kind) {
     case Journal::Kind::Trash:
-        log(nameOf(where) == nameOf(action.path) ? FolderActionsText::tr("Moved %1 to the Trash.").arg(path)
-                                                 : FolderActionsText::tr("Moved %1 to the Trash as %2.")
-                                                       .arg(path, LogText::quoted(nameOf(where))));
+        if (nameOf(where) == nameOf(action.path)) {
+            if (!logPlain(Line::MovedToTrash, action.path))
+                log(FolderActionsText::tr("Moved %1 to the Trash.").arg(LogText::quoted(action.path)));
+        } else {
+            log(FolderActionsText::tr("Moved %1 to the Trash as %2.")
+                    .arg(LogText::quoted(action.path), LogText::quoted(nameOf(where))));
+        }
         break;
-    case Journal::Kind::Delete: log(FolderActionsText::tr("Deleted %1 for good.").arg(path)); break;
+    case Journal::Kind::Delete:
+        if (!logPlain(Line::Deleted, action.path))
+            log(FolderActionsText::tr("Deleted %1 for good.").arg(LogText::quoted(action.path)));
+        break;
     case Journal::Kind::Move:
-        log(FolderActionsText::tr("Moved %1 to %2.").arg(path, LogText::quoted(where)) +
-            (partlyLeft
-                 ? FolderActionsText::tr(" Parts of it changed during the move and stayed at the old place.")
-                 : QString()));
+        if (partlyLeft || !logPlain(Line::Moved, action.path, where))
+            log(FolderActionsText::tr("Moved %1 to %2.")
+                    .arg(LogText::quoted(action.path), LogText::quoted(where)) +
+                (partlyLeft ? FolderActionsText::tr(
+                                  " Parts of it changed during the move and stayed at the old place.")
+                            : QString()));
         break;
     }
     return true;
@@ -306,23 +310,53 @@ void FolderActions::dropIntents(const std::vector<int> &numbers, size_t from, si
         m_settings.journal->recordFailed(numbers[i]);
 }
 
-FolderActions::LineText FolderActions::lineText(int action)
+bool FolderActions::logPlain(Line line, QByteArrayView first, QByteArrayView second)
+{
+    if (!m_settings.logUtf8)
+        return false;
+    std::optional<LineText> &cached = m_lineTexts[size_t(line)];
+    if (!cached)
+        cached = lineText(line);
+    const LineText &text = *cached;
+    if (!text.usable)
+        return false;
+    m_line.assign(text.before);
+    bool plain = LogText::appendQuotedPlain(&m_line, first);
+    m_line += text.between;
+    if (text.two) {
+        plain = plain && LogText::appendQuotedPlain(&m_line, second);
+        m_line += text.after;
+    }
+    if (!plain)
+        return false;
+    m_settings.logUtf8(QByteArrayView(m_line.data(), qsizetype(m_line.size())));
+    return true;
+}
+
+FolderActions::LineText FolderActions::lineText(Line line)
 {
     // The translated text, cut at its places; usable only with each place once and in order.
-    const QString text =
-        action == FolderCheck::MoveToTrash     ? FolderActionsText::tr("Would move %1 to the Trash.")
-        : action == FolderCheck::DeleteForGood ? FolderActionsText::tr("Would delete %1 for good.")
-                                               : FolderActionsText::tr("Would move %1 to %2.");
-    const bool two = action == FolderCheck::MoveToFolder;
-    const qsizetype first = text.indexOf(u"%1");
-    const qsizetype second = two ? text.indexOf(u"%2") : text.size();
+    QString text;
+    switch (line) {
+    case Line::WouldTrash: text = FolderActionsText::tr("Would move %1 to the Trash."); break;
+    case Line::WouldDelete: text = FolderActionsText::tr("Would delete %1 for good."); break;
+    case Line::WouldMove: text = FolderActionsText::tr("Would move %1 to %2."); break;
+    case Line::MovedToTrash: text = FolderActionsText::tr("Moved %1 to the Trash."); break;
+    case Line::Deleted: text = FolderActionsText::tr("Deleted %1 for good."); break;
+    case Line::Moved:
+    case Line::Count: text = FolderActionsText::tr("Moved %1 to %2."); break;
+    }
     LineText cut;
-    cut.usable = first >= 0 && second > first && text.count(u"%1") == 1 && (!two || text.count(u"%2") == 1);
+    cut.two = line == Line::WouldMove || line == Line::Moved;
+    const qsizetype first = text.indexOf(u"%1");
+    const qsizetype second = cut.two ? text.indexOf(u"%2") : text.size();
+    cut.usable =
+        first >= 0 && second > first && text.count(u"%1") == 1 && (!cut.two || text.count(u"%2") == 1);
     if (!cut.usable)
         return cut;
     cut.before = text.left(first).toStdString();
     cut.between = text.mid(first + 2, second - first - 2).toStdString();
-    if (two)
+    if (cut.two)
         cut.after = text.mid(second + 2).toStdString();
     return cut;
 }
@@ -356,7 +390,7 @@ FolderActions::Outcome FolderActions::run(const Folder &folder, Plan &plan)
     // The intents reach the disk a batch at a time, before any item of the batch is touched: one
     // flush per batch rather than per item. Paced items ("slow") are written one by one, so
     // that a pause never holds intents that are not acted on yet.
-    const size_t batch = slow > 0 ? 1 : IntentBatch;
+    size_t batch = slow > 0 ? 1 : FirstIntentBatch;
     std::vector<int> numbers(m_settings.dryRun ? 0 : plan.actions.size(), 0);
     size_t recorded = 0; // the intents of the actions before this one are written
     for (size_t i = 0; i < plan.actions.size(); ++i) {
@@ -370,6 +404,8 @@ FolderActions::Outcome FolderActions::run(const Folder &folder, Plan &plan)
         }
         if (!m_settings.dryRun && i == recorded) {
             recorded = std::min(plan.actions.size(), i + batch);
+            if (slow <= 0)
+                batch = std::min(batch * 2, MaxIntentBatch);
             if (!recordIntents(plan, i, recorded, destination, numbers)) {
                 outcome.journalFailed = true;
                 outcome.skipped += count - int(i);

@@ -76,18 +76,25 @@ private:
     void dropIntents(const std::vector<int> &numbers, size_t from, size_t to);
     bool recheck(const FolderCheck::PlannedAction &action, FolderCheck::Plan &plan);
 
+    // The log lines written for every item, made as UTF-8 from plain paths (no text conversion).
+    enum class Line { WouldTrash, WouldDelete, WouldMove, MovedToTrash, Deleted, Moved, Count };
+    // Logs line with its places filled with first and second quoted; false (nothing logged) when
+    // a path is not plain printable ASCII or the translated text does not allow it.
+    bool logPlain(Line line, QByteArrayView first, QByteArrayView second = {});
+
     FileOps &m_ops;
     TrashCan &m_trash;
     Settings m_settings;
     Scanner::FileId m_destinationId{0, 0};
-    // A dry run's line for each kind of action, cut at the places of its paths.
+    // A line's text, cut at the places of its paths.
     struct LineText
     {
         std::string before, between, after; // UTF-8
+        bool two = false;                   // a second place
         bool usable = false;
     };
-    static LineText lineText(int action);
+    static LineText lineText(Line line);
 
-    std::string m_line; // a dry run's line, its buffer kept from item to item
-    std::array<std::optional<LineText>, 3> m_lineTexts;
+    std::string m_line; // the line, its buffer kept from item to item
+    std::array<std::optional<LineText>, size_t(Line::Count)> m_lineTexts;
 };

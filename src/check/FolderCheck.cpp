@@ -150,6 +150,12 @@ QByteArray trashOf(const QByteArray &path)
 
 QByteArray trashInfoFor(const QByteArray &path)
 {
+    // Nearly every item is in a folder not named "files", which says it is not in a Trash before
+    // anything is looked at on the disk.
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArrayView folder = slash > 0 ? QByteArrayView(path).first(slash) : QByteArrayView();
+    if (!folder.endsWith("files") || (folder.size() > 5 && folder.at(folder.size() - 6) != '/'))
+        return {};
     const QByteArray files = parentOf(path);
     if (nameOf(files) != "files" || !isTrashFolder(parentOf(files)))
         return {};

@@ -51,10 +51,16 @@ public:
     Journal &operator=(const Journal &) = delete;
 
     // The first record of a check replaces the last check's journal. Answers the action's number.
-    // Intents written without flushing (a batch) must be flushed before any of them is acted on.
+    // Intents recorded without flushing (a batch) are only collected: they must be flushed before
+    // any of them is acted on.
     Result<int> recordIntent(Kind kind, const QByteArray &source, const QByteArray &destinationFolder,
                              const QDateTime &began, bool flush = true);
+    // Writes what was collected and waits until it is on the disk.
     Status flush();
+    // "done" and "failed" are handed to the system at once, without waiting for the disk: a check
+    // that is killed loses no mark, so putting back finds every item that was moved; a power cut
+    // may lose the marks since the last flush, and a lost mark only makes putting back look for
+    // the item.
     Status recordDone(int number, const QByteArray &where, const FileStat &placed,
                       const QByteArray &infoPath);
     Status recordFailed(int number);
@@ -64,7 +70,8 @@ public:
     // Appends to the existing journal (restoring).
     Status recordRestored(int number);
     // Appends to the existing journal: an action of a check that stopped in the middle, which the
-    // next check found undone and cleaned up after.
+    // next check found undone and cleaned up after. Collected, and written every 256 lines;
+    // flush() after the last one.
     Status recordAbandoned(int number);
 
     struct Entry
@@ -95,14 +102,25 @@ public:
     static Result<Contents> read(const QString &path);
 
     static QByteArray encodePath(const QByteArray &path);
-    static QByteArray decodePath(const QByteArray &field);
+    static QByteArray decodePath(QByteArrayView field);
 
 private:
     Status begin(const QDateTime &began);
-    Status append(const QByteArray &line, bool flush);
+    // Ends the line collected in m_pending; with flush, writes everything collected and waits
+    // for the disk.
+    Status endLine(bool flush);
+    // Ends a mark's line and writes everything collected, without waiting for the disk.
+    Status endMark();
+    Status writePending();
+    Status failure(int error) const;
     Status openToAppend();
 
     QString m_path;
     int m_fd = -1;
     int m_next = 1;
+    QByteArray m_pending; // whole lines not written yet
+    int m_pendingLines = 0;
+    // The last destination folder and its encoding: a batch of intents shares one.
+    QByteArray m_folder;
+    QByteArray m_folderField;
 };

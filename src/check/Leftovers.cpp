@@ -128,6 +128,9 @@ int cleanUp(const QString &journalPath, FileOps &ops, const std::function<void(c
             removed += removeGhostInformation(ops, entry, say);
         journal.recordAbandoned(entry.number);
     }
+    // One wait for the disk for all the marks: after a check killed in the middle of a large
+    // folder there may be thousands.
+    journal.flush();
     return removed;
 }
 

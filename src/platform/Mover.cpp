@@ -38,6 +38,8 @@ QByteArray stagingName()
 
 QByteArray Mover::numberedName(const QByteArray &name, int number, qsizetype maxBytes)
 {
+    if (number <= 1 && name.size() <= maxBytes)
+        return name; // the name itself, the first one tried for every item
     const qsizetype dot = name.lastIndexOf('.');
     // An extension longer than half the room is part of the stem: better cut than kept whole.
     const bool hasExtension = dot > 0 && name.size() - dot <= maxBytes / 2;

@@ -186,13 +186,19 @@ private slots:
         QVERIFY(Fixtures::writeDatabase(m_database, {movingFolder(w, path(u"Old"_s))}));
         HookedOps ops;
         QStringList unannounced;
+        // The items moved so far are marked done in the file too, so that a check killed at any
+        // point leaves every moved item to be put back.
+        int moved = 0;
+        int unmarked = 0;
         ops.hook = [&](HookedOps::Step step, const QByteArray &from, const QByteArray &) {
             if (step != HookedOps::Rename || !from.startsWith(QFile::encodeName(w)))
                 return 0;
             QFile journal(Journal::pathFor(m_database));
-            if (!journal.open(QIODevice::ReadOnly) ||
-                !journal.readAll().contains(QByteArray(" move " + Journal::encodePath(from) + ' ')))
+            const QByteArray text = journal.open(QIODevice::ReadOnly) ? journal.readAll() : QByteArray();
+            if (!text.contains(QByteArray(" move " + Journal::encodePath(from) + ' ')))
                 unannounced.append(QFile::decodeName(from));
+            if (text.count("\ndone ") < moved++)
+                ++unmarked;
             return 0;
         };
         CheckRun::Options o = options();
@@ -201,6 +207,7 @@ private slots:
         QVERIFY(result.ok());
         QCOMPARE(result->itemsRemoved, count);
         QVERIFY2(unannounced.isEmpty(), qPrintable(unannounced.join(u", "_s)));
+        QCOMPARE(unmarked, 0);
         const auto journal = Journal::read(Journal::pathFor(m_database));
         QVERIFY(journal.ok());
         QCOMPARE(journal->entries.size(), size_t(count));

@@ -7,6 +7,8 @@
 #include "Journal.h"
 #include "Restorer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
@@ -293,14 +295,26 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<int>("entries");
+        QTest::addColumn<QByteArray>("done"); // where each entry went, "" for not done
         const QByteArray head = "tidewick-journal 1\nbegin 2026-03-04T11:00:00Z\n";
-        QTest::newRow("missing file") << QByteArray() << true << 0;
+        QTest::newRow("missing file") << QByteArray() << true << 0 << QByteArray();
         QTest::newRow("torn last line is left out")
-            << head + "intent 1 trash /a /T\ndone 1 /T/files/a 1 2 -" << true << 1;
-        QTest::newRow("another program's file") << QByteArray("hello\n") << false << 0;
-        QTest::newRow("unknown record") << head + "explode 1\n" << false << 0;
-        QTest::newRow("done without intent") << head + "done 7 /x 1 2 -\n" << false << 0;
-        QTest::newRow("unknown kind") << head + "intent 1 shred /a -\n" << false << 0;
+            << head + "intent 1 trash /a /T\ndone 1 /T/files/a 1 2 -" << true << 1 << QByteArray("");
+        QTest::newRow("marks find their intents in any order")
+            << head + "intent 2 move /b /M\nintent 1 move /a /M\nintent 3 move /c /M\ndone 1 /M/a 1 2 -\n"
+                      "done 3 /M/c 3 4 -\nfailed 2\n"
+            << true << 3 << QByteArray(",/M/a,/M/c");
+        QTest::newRow("a number given twice: the later intent")
+            << head + "intent 1 move /a /M\nintent 1 move /b /M\ndone 1 /M/b 1 2 -\n"
+            << true << 2 << QByteArray(",/M/b");
+        QTest::newRow("another program's file") << QByteArray("hello\n") << false << 0 << QByteArray();
+        QTest::newRow("unknown record") << head + "explode 1\n" << false << 0 << QByteArray();
+        QTest::newRow("done without intent") << head + "done 7 /x 1 2 -\n" << false << 0 << QByteArray();
+        QTest::newRow("unknown kind") << head + "intent 1 shred /a -\n" << false << 0 << QByteArray();
+        QTest::newRow("a field too many") << head + "intent 1 move /a /M\ndone 1 /M/a 1 2 - x\n"
+                                          << false << 0 << QByteArray();
+        QTest::newRow("a field too few") << head + "intent 1 move /a\n" << false << 0 << QByteArray();
+        QTest::newRow("number not a number") << head + "intent x move /a /M\n" << false << 0 << QByteArray();
     }
 
     void journalReading()
@@ -308,15 +322,73 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(bool, ok);
         QFETCH(int, entries);
+        QFETCH(QByteArray, done);
         if (!text.isEmpty())
             Fixtures::makeFile(journal(), text);
         const Result<Journal::Contents> contents = Journal::read(journal());
         QCOMPARE(contents.ok(), ok);
         if (ok) {
             QCOMPARE(int(contents->entries.size()), entries);
-            if (entries > 0)
-                QVERIFY(!contents->entries[0].done);
+            QByteArrayList where;
+            for (const Journal::Entry &e : contents->entries) {
+                QCOMPARE(e.done, !e.where.isEmpty());
+                where.append(e.where);
+            }
+            QCOMPARE(where.join(','), done);
         }
+    }
+
+    // A check's records as the journal collects and writes them: intents flushed a batch at a
+    // time, marks collected in between; closing the journal writes what was still collected.
+    void recordsReachTheFileInOrder()
+    {
+        const QDateTime began = QDateTime::fromString(u"2026-03-04T11:00:00Z"_s, Qt::ISODate);
+        const QByteArray odd("/home/u/a b%\n\xe9\x01.txt");
+        QVERIFY(QDir().mkpath(QFileInfo(journal()).absolutePath()));
+        {
+            Journal j(journal());
+            for (int i = 1; i <= 600; ++i) {
+                const auto number =
+                    j.recordIntent(Journal::Kind::Move, "/w/" + QByteArray::number(i), "/M", began, false);
+                QVERIFY2(number.ok(), qPrintable(number.error()));
+                QCOMPARE(*number, i);
+            }
+            QVERIFY(j.flush().ok());
+            // Flushed intents are in the file, read by another program, before any is acted on.
+            const auto flushed = Journal::read(journal());
+            QVERIFY(flushed.ok());
+            QCOMPARE(flushed->entries.size(), size_t(600));
+            FileStat placed;
+            placed.inode = 18446744073709551615ull;
+            placed.createdNs = -1;
+            for (int i = 1; i <= 600; ++i) {
+                if (i % 3 == 0)
+                    QVERIFY(j.recordFailed(i).ok());
+                else
+                    QVERIFY(j.recordDone(i, i == 1 ? odd : "/M/" + QByteArray::number(i), placed, "").ok());
+            }
+            QVERIFY(j.recordIntent(Journal::Kind::Trash, odd, "", began, true).ok());
+        }
+        const auto contents = Journal::read(journal());
+        QVERIFY(contents.ok());
+        QCOMPARE(contents->began, began);
+        QCOMPARE(contents->entries.size(), size_t(601));
+        for (int i = 1; i <= 600; ++i) {
+            const Journal::Entry &e = contents->entries[size_t(i - 1)];
+            QCOMPARE(e.number, i);
+            QCOMPARE(e.source, "/w/" + QByteArray::number(i));
+            QCOMPARE(e.destinationFolder, QByteArray("/M"));
+            QCOMPARE(e.failed, i % 3 == 0);
+            QCOMPARE(e.done, i % 3 != 0);
+            if (e.done) {
+                QCOMPARE(e.where, i == 1 ? odd : "/M/" + QByteArray::number(i));
+                QCOMPARE(e.inode, 18446744073709551615ull);
+                QCOMPARE(e.createdNs, qint64(-1));
+            }
+        }
+        QCOMPARE(contents->entries.back().kind, Journal::Kind::Trash);
+        QCOMPARE(contents->entries.back().source, odd);
+        QVERIFY(contents->entries.back().destinationFolder.isEmpty());
     }
 
     void pathsSurviveTheJournal_data()
@@ -327,6 +399,10 @@ private slots:
         QTest::newRow("line break") << QByteArray("/home/u/a\nb");
         QTest::newRow("not UTF-8") << QByteArray("/home/u/\xe9t\xe9");
         QTest::newRow("dash") << QByteArray("/-");
+        QByteArray everyByte;
+        for (int c = 1; c < 256; ++c)
+            everyByte.append(char(c));
+        QTest::newRow("every byte") << everyByte;
     }
 
     void pathsSurviveTheJournal()

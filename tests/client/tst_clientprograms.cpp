@@ -306,8 +306,16 @@ void TestClientPrograms::runTidiesAndRecords()
     const QStringList lines = result.lines();
     for (const QString &line : lines)
         QVERIFY2(isLogLine(line), qPrintable(line));
-    QCOMPARE(lines.filter(u"old.zip"_s).size(), 1);
-    QCOMPARE(lines.filter(u"draft 1 “ü”.txt"_s).size(), 1);
+    // Made as UTF-8 from a plain path or with arg() from another, a line reads the same.
+    const QStringList trashed = lines.filter(u"old.zip"_s);
+    QCOMPARE(trashed.size(), 1);
+    QVERIFY2(trashed[0].endsWith(u"  Moved “%1/old.zip” to the Trash."_s.arg(downloads())),
+             qPrintable(trashed[0]));
+    const QStringList movedDraft = lines.filter(u"draft 1 “ü”.txt"_s);
+    QCOMPARE(movedDraft.size(), 1);
+    QVERIFY2(movedDraft[0].endsWith(
+                 u"  Moved “%1/draft 1 “ü”.txt” to “%2/draft 1 “ü”.txt”."_s.arg(reports(), oldReports())),
+             qPrintable(movedDraft[0]));
     QVERIFY2(lines.last().contains(u"2 folders checked, 2 items removed, 0 items skipped"_s),
              qPrintable(result.err));
 }
