@@ -4,6 +4,7 @@
 
 #include "ClientRun.h"
 #include "CommandLine.h"
+#include "HeapPages.h"
 #include "LogWriter.h"
 #include "StandardDescriptors.h"
 #include "StopSignal.h"
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
         return *exitCode;
 
     StopSignal::install();
+    HeapPages::reserve(std::size_t(16) << 20);
     LogWriter log;
     log.takeQtMessages();
     ClientRun::Hooks hooks;

@@ -10,6 +10,7 @@
 #include "BinaryPlist.h"
 #include "Database.h"
 #include "FolderRelocation.h"
+#include "HeapPages.h"
 #include "Keys.h"
 #include "Paths.h"
 #include "Plist.h"
@@ -236,6 +237,7 @@ int showOrCheck(const QString &command, const QStringList &args)
 
 int main(int argc, char *argv[])
 {
+    HeapPages::reserve(std::size_t(256) << 20);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tidewick-db"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TIDEWICK_VERSION));

@@ -1,0 +1,51 @@
+#include "HeapPages.h"
+
+#include "LargeTable.h"
+
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace HeapPages {
+
+void reserve(std::size_t bytes)
+{
+#ifdef TIDEWICK_SANITIZED_HEAP
+    (void)bytes;
+#else
+    constexpr std::size_t HugePage = std::size_t(1) << 21;
+    // The most malloc takes from the heap rather than mapping it on its own.
+    constexpr std::size_t MostFromHeap = std::size_t(32) << 20;
+    constexpr std::size_t DefaultMapThreshold = std::size_t(128) << 10;
+    bytes = std::min<std::size_t>(bytes, INT_MAX / 2);
+    // The heap grows by the request and this much more, and keeps this much when memory at its
+    // top is freed, so that the room made here is not given back and taken again.
+    if (mallopt(M_TOP_PAD, int(bytes)) != 1 || mallopt(M_TRIM_THRESHOLD, int(bytes * 2)) != 1)
+        return;
+    // The free room at the top of the heap; a block a little larger than it grows the heap now.
+    std::size_t top = mallinfo2().keepcost;
+    if (top < bytes && top + HugePage <= MostFromHeap) {
+        mallopt(M_MMAP_THRESHOLD, int(MostFromHeap));
+        // Written to, so that the compiler cannot leave out the pair of calls.
+        auto *grow = static_cast<volatile char *>(malloc(top + HugePage / 2));
+        if (grow)
+            grow[0] = 0;
+        free(const_cast<char *>(grow));
+        mallopt(M_MMAP_THRESHOLD, int(DefaultMapThreshold));
+        top = mallinfo2().keepcost;
+    }
+    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    if (end == std::uintptr_t(-1) || top > end)
+        return;
+    const std::uintptr_t first = (end - top + HugePage - 1) & ~std::uintptr_t(HugePage - 1);
+    const std::uintptr_t last = end & ~std::uintptr_t(HugePage - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#endif
+}
+
+} // namespace HeapPages
