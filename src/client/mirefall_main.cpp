@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
         return *exitCode;
 
     StopSignal::install();
-    HeapPages::reserve(std::size_t(16) << 20);
+    HeapPages::reserve(std::size_t(32) << 20);
     LogWriter log;
     log.takeQtMessages();
     ClientRun::Hooks hooks;
