@@ -41,11 +41,18 @@ void reserve(std::size_t bytes)
     const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
     if (end == std::uintptr_t(-1) || top > end)
         return;
-    const std::uintptr_t first = (end - top + HugePage - 1) & ~std::uintptr_t(HugePage - 1);
-    const std::uintptr_t last = end & ~std::uintptr_t(HugePage - 1);
+    advise(reinterpret_cast<const void *>(end - top), top);
+#endif
+}
+
+void advise(const void *start, std::size_t size)
+{
+    constexpr std::uintptr_t HugePage = std::uintptr_t(1) << 21;
+    const auto from = reinterpret_cast<std::uintptr_t>(start);
+    const std::uintptr_t first = (from + HugePage - 1) & ~(HugePage - 1);
+    const std::uintptr_t last = (from + size) & ~(HugePage - 1);
     if (last > first)
         ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
-#endif
 }
 
 } // namespace HeapPages

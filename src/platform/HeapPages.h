@@ -11,4 +11,8 @@ namespace HeapPages {
 
 void reserve(std::size_t bytes);
 
+// Marks the whole huge pages that lie within size bytes from start for huge pages (a hint: the
+// rest of the range, and memory the kernel cannot back so, stay as they are).
+void advise(const void *start, std::size_t size);
+
 } // namespace HeapPages

@@ -2,16 +2,13 @@
 
 #include "AtomicFile.h"
 #include "BinaryPlist.h"
+#include "HeapPages.h"
 #include "XmlPlist.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <sys/mman.h>
-
-#include <cstdint>
 
 namespace {
 
@@ -55,18 +52,6 @@ QString displayPath(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// A large file is read into memory that the kernel may back with huge pages: faulting in a
-// database of tens of megabytes one small page at a time costs more than reading it.
-void preferHugePages(QByteArray &bytes)
-{
-    constexpr std::uintptr_t HugePage = std::uintptr_t(1) << 21;
-    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
-    const std::uintptr_t first = (start + HugePage - 1) & ~(HugePage - 1);
-    const std::uintptr_t last = (start + std::uintptr_t(bytes.capacity())) & ~(HugePage - 1);
-    if (last > first)
-        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
-}
-
 Error tooLarge(const QString &path)
 {
     return Error{PlistText::tr("The file “%1” is too large to be a property list (more than 1 GiB).")
@@ -103,8 +88,10 @@ Result<QByteArray> readFileBytes(const QString &path)
         return tooLarge(path);
     QByteArray bytes;
     bytes.reserve(qsizetype(info.size()) + (1 << 20));
+    // A large file goes to memory the kernel may back with huge pages: faulting in a database of
+    // tens of megabytes one small page at a time costs more than reading it.
     if (info.size() >= (qint64(8) << 20))
-        preferHugePages(bytes);
+        HeapPages::advise(bytes.constData(), size_t(bytes.capacity()));
     constexpr qsizetype Chunk = 1 << 20;
     while (true) {
         const qsizetype before = bytes.size();
