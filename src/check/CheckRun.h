@@ -44,7 +44,8 @@ struct Options
     std::function<void()> tick;
     // One line per action and a summary per folder (the programs write them to standard error).
     std::function<void(const QString &line)> log;
-    // The same log for lines made as UTF-8 (a dry run's line per item); log when none.
+    // The same log for lines made as UTF-8 (a dry run's line per item), each valid and holding
+    // nothing to escape; log when none.
     std::function<void(QByteArrayView line)> logUtf8;
     // What "now" is for age rules and the recorded dates; invalid means the current time.
     QDateTime now;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -318,17 +319,25 @@ bool FolderActions::logPlain(Line line, QByteArrayView first, QByteArrayView sec
     if (!cached)
         cached = lineText(line);
     const LineText &text = *cached;
-    if (!text.usable)
+    if (!text.usable || !LogText::isPrintableAscii(first))
         return false;
-    m_line.assign(text.before);
-    bool plain = LogText::appendQuotedPlain(&m_line, first);
-    m_line += text.between;
-    if (text.two) {
-        plain = plain && LogText::appendQuotedPlain(&m_line, second);
-        m_line += text.after;
+    // What stands before and after the first path is made once for all the items moved to one
+    // place; only the path changes from line to line.
+    if (line != m_lineMadeFor || second != QByteArrayView(m_secondMadeFor)) {
+        m_lineMadeFor = Line::Count;
+        m_line.assign(text.before).append(LogText::OpenQuoteUtf8);
+        m_head = m_line.size();
+        m_tail.assign(LogText::CloseQuoteUtf8).append(text.between);
+        if (text.two) {
+            if (!LogText::appendQuotedPlain(&m_tail, second))
+                return false;
+            m_tail += text.after;
+        }
+        m_secondMadeFor = second.toByteArray();
+        m_lineMadeFor = line;
     }
-    if (!plain)
-        return false;
+    m_line.resize(m_head);
+    m_line.append(first.data(), size_t(first.size())).append(m_tail);
     m_settings.logUtf8(QByteArrayView(m_line.data(), qsizetype(m_line.size())));
     return true;
 }
@@ -350,8 +359,13 @@ FolderActions::LineText FolderActions::lineText(Line line)
     cut.two = line == Line::WouldMove || line == Line::Moved;
     const qsizetype first = text.indexOf(u"%1");
     const qsizetype second = cut.two ? text.indexOf(u"%2") : text.size();
-    cut.usable =
-        first >= 0 && second > first && text.count(u"%1") == 1 && (!cut.two || text.count(u"%2") == 1);
+    // Nothing in a translation may need an escape, as the lines are written as they are made.
+    const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0x2028 || u == 0x2029;
+    });
+    cut.usable = plain && first >= 0 && second > first && text.count(u"%1") == 1 &&
+                 (!cut.two || text.count(u"%2") == 1);
     if (!cut.usable)
         return cut;
     cut.before = text.left(first).toStdString();

@@ -32,7 +32,7 @@ public:
         std::function<bool()> cancelRequested;
         std::function<void(const QString &line)> log;
         // The same log for lines made as UTF-8 (a dry run's line per item, which then needs no
-        // text conversion); log when none.
+        // text conversion), each valid and holding nothing to escape; log when none.
         std::function<void(QByteArrayView line)> logUtf8;
         std::function<void(const FolderCheck::PlannedAction &action)> itemStarted; // for the progress
         // Waits between items ("slow"); polls cancelRequested.
@@ -95,6 +95,12 @@ private:
     };
     static LineText lineText(Line line);
 
-    std::string m_line; // the line, its buffer kept from item to item
+    // The last line logged: its first m_head bytes and m_tail (what follows its first path)
+    // are those of m_lineMadeFor with m_secondMadeFor.
+    std::string m_line;
+    size_t m_head = 0;
+    std::string m_tail;
+    Line m_lineMadeFor = Line::Count;
+    QByteArray m_secondMadeFor;
     std::array<std::optional<LineText>, size_t(Line::Count)> m_lineTexts;
 };

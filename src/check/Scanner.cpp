@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -61,12 +62,43 @@ QSet<QByteArray> mountPoints()
     return points;
 }
 
+// The folders and items to pass over, asked about every entry: a handful as a rule, looked
+// through in a row rather than hashed.
+class IdSet
+{
+public:
+    explicit IdSet(const QSet<Scanner::FileId> &ids)
+        : m_set(ids)
+    {
+        if (ids.size() <= 16)
+            m_list.assign(ids.cbegin(), ids.cend());
+    }
+    bool contains(const Scanner::FileId &id) const
+    {
+        if (m_set.size() > 16)
+            return m_set.contains(id);
+        return std::find(m_list.cbegin(), m_list.cend(), id) != m_list.cend();
+    }
+
+private:
+    const QSet<Scanner::FileId> &m_set;
+    std::vector<Scanner::FileId> m_list;
+};
+
 } // namespace
 
 bool Scanner::isPartialDownload(const QByteArray &name)
 {
-    // Asked for every item: only the part from the last dot can match, and most names are
-    // settled by its length and first letter.
+    // Asked for every item: most names are settled by their last two letters, the rest by the
+    // length and first letter of the part from the last dot.
+    const qsizetype size0 = name.size();
+    if (size0 < 5)
+        return false;
+    const unsigned last = unsigned(name.at(size0 - 2) | 0x20) << 8 | unsigned(name.at(size0 - 1) | 0x20);
+    // "rt" (.part, .filepart), "al" (.partial), "ad" (the .download ones), "qb", "ut", "a2"
+    if (last != ('r' << 8 | 't') && last != ('a' << 8 | 'l') && last != ('a' << 8 | 'd') &&
+        last != ('q' << 8 | 'b') && last != ('u' << 8 | 't') && last != ('a' << 8 | '2'))
+        return false;
     const char *dot = static_cast<const char *>(::memrchr(name.constData(), '.', size_t(name.size())));
     if (!dot || dot == name.constData())
         return false;
@@ -119,6 +151,8 @@ Status Scanner::scan(const QByteArray &root, const Settings &settings,
         return points.contains(item.path);
     };
 
+    const IdSet neverEnter(settings.neverEnter);
+    const IdSet neverItems(settings.neverItems);
     std::vector<Pending> pending;
     int fd = rootFd;
     QByteArray folderPath = root;
@@ -177,11 +211,11 @@ Status Scanner::scan(const QByteArray &root, const Settings &settings,
             }
             const FileId id{st.device, st.inode};
             if (st.isDirectory() && settings.deep) {
-                if (!settings.neverEnter.contains(id))
+                if (!neverEnter.contains(id))
                     pending.push_back({std::move(item.path), id});
                 return true;
             }
-            if (settings.neverItems.contains(id))
+            if (neverItems.contains(id))
                 return true;
             item.partialDownload = isPartialDownload(name);
             found(item);

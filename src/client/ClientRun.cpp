@@ -136,7 +136,7 @@ int ClientRun::check(const Hooks &hooks) const
     if (hooks.progress)
         options.progress = hooks.progress;
     options.log = [this](const QString &line) { m_log.write(line); };
-    options.logUtf8 = [this](QByteArrayView line) { m_log.writeUtf8(line); };
+    options.logUtf8 = [this](QByteArrayView line) { m_log.writePlainUtf8(line); };
     // "slow": the pause between items. What was done so far is in the log before it, and Cancel or
     // a signal is felt within a tenth of a second.
     options.pause = [&](double seconds) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <time.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +18,15 @@ constexpr qint64 MaxDelayMs = 100;
 constexpr qsizetype MaxPending = 16 * 1024;
 
 LogWriter *g_qtMessageLog = nullptr;
+
+// A clock read for every line: the coarse one costs no hardware access, and its few
+// milliseconds of grain do not matter to a delay of a tenth of a second.
+qint64 coarseNowMs()
+{
+    struct timespec now = {};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 void writeQtMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
@@ -113,8 +123,8 @@ LogWriter::LogWriter(int fd, Clock clock)
     , m_clock(std::move(clock))
     , m_encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless) // each line on its own
 {
-    m_pending.reserve(MaxPending + 1024);
-    m_sinceWrite.start();
+    m_pending.resize(size_t(MaxPending) + 1024);
+    m_lastWrite = coarseNowMs();
 }
 
 LogWriter::~LogWriter()
@@ -149,6 +159,12 @@ void LogWriter::writeUtf8(QByteArrayView text)
         write(QString::fromUtf8(text));
         return;
     }
+    writePlainUtf8(text);
+}
+
+void LogWriter::writePlainUtf8(QByteArrayView text)
+{
+    Q_ASSERT(isPlainUtf8(text));
     addLine(text.size(), [&](char *out) { return std::copy(text.begin(), text.end(), out); });
 }
 
@@ -157,16 +173,22 @@ void LogWriter::addLine(qsizetype size, Fill fill)
 {
     QMutexLocker lock(&m_mutex);
     const QByteArray time = m_clock ? m_clock().toString(u"yyyy-MM-dd HH:mm:ss"_s).toLatin1() : stamp();
-    const qsizetype start = m_pending.size();
-    m_pending.resize(start + time.size() + 2 + size + 1);
-    char *out = m_pending.data() + start;
-    out = std::copy(time.cbegin(), time.cend(), out);
+    // Lines are written whole: one that does not fit in what is left goes after the others
+    // are written out.
+    const size_t most = size_t(time.size()) + 2 + size_t(size) + 1;
+    if (m_pending.size() - m_used < most) {
+        writeOut();
+        if (m_pending.size() < most)
+            m_pending.resize(most);
+    }
+    char *const start = m_pending.data() + m_used;
+    char *out = std::copy(time.cbegin(), time.cend(), start);
     *out++ = ' ';
     *out++ = ' ';
     out = fill(out);
     *out++ = '\n';
-    m_pending.truncate(out - m_pending.constData());
-    if (m_pending.size() >= MaxPending || m_sinceWrite.elapsed() >= MaxDelayMs)
+    m_used += size_t(out - start);
+    if (m_used >= size_t(MaxPending) || coarseNowMs() - m_lastWrite >= MaxDelayMs)
         writeOut();
 }
 
@@ -179,27 +201,23 @@ void LogWriter::flush()
 void LogWriter::flushIfStale()
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_pending.isEmpty() && m_sinceWrite.elapsed() >= MaxDelayMs)
+    if (m_used > 0 && coarseNowMs() - m_lastWrite >= MaxDelayMs)
         writeOut();
 }
 
 void LogWriter::writeOut()
 {
-    if (m_pending.isEmpty()) {
-        m_sinceWrite.restart();
-        return;
-    }
-    qsizetype done = 0;
-    while (done < m_pending.size()) {
-        const ssize_t n = ::write(m_fd, m_pending.constData() + done, size_t(m_pending.size() - done));
+    size_t done = 0;
+    while (done < m_used) {
+        const ssize_t n = ::write(m_fd, m_pending.data() + done, m_used - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break; // nowhere to report a log that cannot be written
-        done += n;
+        done += size_t(n);
     }
-    m_pending.truncate(0); // keeps its capacity
-    m_sinceWrite.restart();
+    m_used = 0;
+    m_lastWrite = coarseNowMs();
 }
 
 const QByteArray &LogWriter::stamp()

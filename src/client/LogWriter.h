@@ -2,13 +2,13 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QMutex>
 #include <QString>
 #include <QStringEncoder>
 
 #include <ctime>
 #include <functional>
+#include <vector>
 
 // The checking programs' log: one line per action or summary on standard error, each stamped with
 // the local date and time ("2026-12-07 21:40:03  Downloads: moved to the Trash: old.zip").
@@ -37,6 +37,9 @@ public:
     // The same for a line made as UTF-8 (a dry run's line per item), written as it is when it is
     // valid and holds nothing to escape, else as write() would.
     void writeUtf8(QByteArrayView text);
+    // The same for a line its maker knows to be valid UTF-8 holding nothing to escape (as
+    // writeUtf8 would write it as it is), which is not looked at again.
+    void writePlainUtf8(QByteArrayView text);
     // Writes out the lines collected so far.
     void flush();
     // Writes them out when the oldest has waited long enough; cheap to call for every item.
@@ -64,8 +67,9 @@ private:
     int m_fd;
     Clock m_clock;
     QStringEncoder m_encoder;
-    QByteArray m_pending;
-    QElapsedTimer m_sinceWrite;
+    std::vector<char> m_pending; // room for the lines collected, m_used bytes of it taken
+    size_t m_used = 0;
+    qint64 m_lastWrite = 0; // milliseconds on the coarse monotonic clock
     std::time_t m_stampTime = -1;
     QByteArray m_stamp;
 };

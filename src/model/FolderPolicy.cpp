@@ -3,7 +3,6 @@
 #include "Paths.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace FolderPolicy {
 namespace {
@@ -30,17 +29,16 @@ Risk riskOfOne(const QString &path, const QString &home)
 
 bool isSystemFolder(const QString &path)
 {
+    // With "/lib32", "/lib64", "/libx32" and "/libo32" beside "/lib".
     static const QStringList topLevel = {
-        QStringLiteral("/"),     QStringLiteral("/bin"),  QStringLiteral("/boot"), QStringLiteral("/dev"),
-        QStringLiteral("/etc"),  QStringLiteral("/home"), QStringLiteral("/lib"),  QStringLiteral("/opt"),
-        QStringLiteral("/proc"), QStringLiteral("/run"),  QStringLiteral("/sbin"), QStringLiteral("/srv"),
-        QStringLiteral("/sys"),  QStringLiteral("/usr"),  QStringLiteral("/var")};
-    const QString clean = Paths::standardized(path);
-    if (topLevel.contains(clean))
-        return true;
-    // "/lib32", "/lib64", "/libx32" and the like.
-    static const QRegularExpression libraries(QStringLiteral("^/lib(32|64|x32|o32)$"));
-    return libraries.match(clean).hasMatch();
+        QStringLiteral("/"),       QStringLiteral("/bin"),    QStringLiteral("/boot"),
+        QStringLiteral("/dev"),    QStringLiteral("/etc"),    QStringLiteral("/home"),
+        QStringLiteral("/lib"),    QStringLiteral("/lib32"),  QStringLiteral("/lib64"),
+        QStringLiteral("/libx32"), QStringLiteral("/libo32"), QStringLiteral("/opt"),
+        QStringLiteral("/proc"),   QStringLiteral("/run"),    QStringLiteral("/sbin"),
+        QStringLiteral("/srv"),    QStringLiteral("/sys"),    QStringLiteral("/usr"),
+        QStringLiteral("/var")};
+    return topLevel.contains(Paths::standardized(path));
 }
 
 Risk riskOf(const QString &path, const QString &home)

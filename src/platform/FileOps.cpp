@@ -182,7 +182,9 @@ int removeTreeAt(FileOps &ops, int parentFd, const char *name, const MountOf &mo
 
 int FileOps::statAt(int folderFd, const QByteArray &name, FileStat *out)
 {
-    struct statx st = {};
+    // Asked for every entry of a walk. The kernel writes the whole structure when it answers
+    // (what it was not asked for as zeros), so it is not cleared before.
+    struct statx st;
     // An empty name describes the open folder itself.
     const int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (name.isEmpty() ? AT_EMPTY_PATH : 0);
     if (::statx(folderFd, name.constData(), flags, StatFields, &st) != 0)

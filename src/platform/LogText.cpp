@@ -52,25 +52,41 @@ QString quoted(const QString &path)
 
 bool isPrintableAscii(QByteArrayView bytes)
 {
-    // One branch-free pass the compiler can vectorize: a byte is printable ASCII when it is at
-    // least 0x20 and neither it nor the byte after it in value (0x7f + 1) has the high bit.
-    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
-    unsigned char high = 0;
-    unsigned char lowest = 0xff;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const unsigned char c = data[i];
-        high |= c | static_cast<unsigned char>(c + 1);
-        lowest = c < lowest ? c : lowest;
+    // Asked for every line of a dry run: eight bytes at a time. In each word a byte below 0x20
+    // borrows into its high bit when 0x20 is taken from it (where its own high bit is clear), and
+    // a byte of 0x7f or more has its high bit set, or gets it when 1 is added. A borrow or carry
+    // into the next byte comes only from a byte that already answers no.
+    constexpr quint64 Ones = 0x0101010101010101;
+    constexpr quint64 Highs = 0x8080808080808080;
+    const auto notPrintable = [](quint64 word) {
+        return (((word - 0x20 * Ones) & ~word) | (word + Ones) | word) & Highs;
+    };
+    const char *p = bytes.data();
+    const qsizetype size = bytes.size();
+    quint64 word = 0;
+    if (size < 8) {
+        // The rest of the word filled with a printable letter.
+        word = 0x6161616161616161;
+        if (size > 0)
+            std::memcpy(&word, p, size_t(size));
+        return !notPrintable(word);
     }
-    return !(high & 0x80) && lowest >= 0x20;
+    // Whole words, then the last eight bytes, which may overlap the word before.
+    quint64 found = 0;
+    const char *const last = p + size - 8;
+    for (; p < last; p += 8) {
+        std::memcpy(&word, p, 8);
+        found |= notPrintable(word);
+    }
+    std::memcpy(&word, last, 8);
+    return !(found | notPrintable(word));
 }
 
 bool appendQuotedPlain(std::string *line, QByteArrayView nativePath)
 {
     if (!isPrintableAscii(nativePath))
         return false;
-    // “ and ” in UTF-8.
-    line->append("\xE2\x80\x9C").append(nativePath.data(), size_t(nativePath.size())).append("\xE2\x80\x9D");
+    line->append(OpenQuoteUtf8).append(nativePath.data(), size_t(nativePath.size())).append(CloseQuoteUtf8);
     return true;
 }
 

@@ -10,6 +10,10 @@
 // "\x1b") instead of breaking the line.
 namespace LogText {
 
+// The quotes around a path, in UTF-8.
+inline constexpr char OpenQuoteUtf8[] = "\xE2\x80\x9C";  // “
+inline constexpr char CloseQuoteUtf8[] = "\xE2\x80\x9D"; // ”
+
 QString quoted(const QString &path);
 QString quoted(const QByteArray &nativePath);
 // Appends quoted(nativePath) to text.

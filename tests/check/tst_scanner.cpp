@@ -125,8 +125,9 @@ private slots:
             QTest::newRow(name) << QString::fromLatin1(name) << true;
         for (const char *name : {"a.b.PaRt", "x..part"})
             QTest::newRow(name) << QString::fromLatin1(name) << true;
-        for (const char *name : {"part", ".part", "a.partx", "a.part.txt", "report.pdf", "a.tmp", "download",
-                                 "a.", "a.parts", ".!qb", "a.!q", "Ä.!qb2"})
+        for (const char *name :
+             {"part", ".part", "a.partx", "a.part.txt", "report.pdf", "a.tmp", "download", "a.", "a.parts",
+              ".!qb", "a.!q", "Ä.!qb2", "a.cart", "b.bad", "c.taut", "d.jpal", "e.a2", "f.pqb"})
             QTest::newRow(name) << QString::fromLatin1(name) << false;
     }
 

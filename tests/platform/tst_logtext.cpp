@@ -67,6 +67,24 @@ private slots:
         else
             QCOMPARE(line, std::string("Would move ")); // nothing appended
     }
+
+    // The test looks at several bytes at once: every byte value, at every place of paths of
+    // every length up to two words and a half, against the plain definition.
+    void printableAsciiEveryByteAndPlace()
+    {
+        for (int size = 1; size <= 20; ++size) {
+            for (int place = 0; place < size; ++place) {
+                QByteArray path(size, 'a');
+                for (int byte = 0; byte < 256; ++byte) {
+                    path[place] = char(byte);
+                    const bool plain = byte >= 0x20 && byte <= 0x7e;
+                    if (LogText::isPrintableAscii(path) != plain)
+                        QFAIL(qPrintable(
+                            QStringLiteral("byte 0x%1 at %2 of %3").arg(byte, 2, 16).arg(place).arg(size)));
+                }
+            }
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLogText)
