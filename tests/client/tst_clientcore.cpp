@@ -257,13 +257,21 @@ void TestClientCore::logWriterWritesWholeLines()
         log.flush();
         QCOMPARE(QString::fromUtf8(reader.readAll()),
                  u"2026-01-02 03:04:05  first\n2026-01-02 03:05:06  second\\nline\n"_s);
-        // Collected lines are written out whole, at the latest when the log goes.
-        for (int i = 0; i < 1000; ++i)
-            log.write(u"line %1"_s.arg(i));
+        // Collected lines are written out whole and in order, at the latest when the log goes;
+        // now and then one longer than all the others collected together.
+        for (int i = 0; i < 1000; ++i) {
+            if (i % 250 == 7)
+                log.writeUtf8(QByteArray(20000 + i, 'x'));
+            else
+                log.write(u"line %1"_s.arg(i));
+        }
     }
     const QStringList lines = QString::fromUtf8(reader.readAll()).split(u'\n');
     QCOMPARE(lines.size(), 1001);
-    QCOMPARE(lines.at(999), u"2026-01-02 03:05:06  line 999"_s);
+    for (int i = 0; i < 1000; ++i) {
+        const QString text = i % 250 == 7 ? QString(20000 + i, u'x') : u"line %1"_s.arg(i);
+        QCOMPARE(lines.at(i), u"2026-01-02 03:05:06  "_s + text);
+    }
     QCOMPARE(lines.last(), QString());
 
     // A log whose reader went away loses the lines; the program goes on.
