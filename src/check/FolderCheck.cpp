@@ -252,15 +252,16 @@ Plan plan(const Folder &folder, const Context &context)
         // The path as text only where something needs it (a record, a look-up, a name rule): a
         // dry run over a large folder stays close to the cost of listing it.
         QString path = needPath ? QFile::decodeName(entry.path) : QString();
-        PlistValue firstSeen = seenNow;
+        const PlistValue *firstSeen = &seenNow; // copied only where it is kept
         quint32 hits = 0;
+        PlistValue seen;
         const auto last = lookUp ? previous.constFind(ItemKey{path, entry.stat.inode}) : previous.cend();
         if (last != previous.cend()) {
             const Item &item = *lastItems.at(*last);
             // The same text: the new record shares the old one's instead of holding a copy.
             path = last.key().path;
-            if (const PlistValue seen = item.value(TheInDateKey); seen.isDate())
-                firstSeen = seen;
+            if (seen = item.value(TheInDateKey); seen.isDate())
+                firstSeen = &seen;
             // Counted only while unmodified: a new modification date starts the count again.
             const PlistValue modified = item.value(TheMdDateKey);
             if (modified.isDate() &&
@@ -270,17 +271,18 @@ Plan plan(const Folder &folder, const Context &context)
         RuleMatcher::Facts facts;
         facts.ageSeconds = RuleMatcher::ageSeconds(nowMs, entry.stat.modifiedNs);
         facts.hits = hits;
-        facts.name = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
+        if (needPath)
+            facts.name = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
         if (!matcher.matches(facts)) {
             if (context.recordItems)
-                plan.remaining.append(itemRecord(path, entry.stat, firstSeen, hits));
+                plan.remaining.append(itemRecord(path, entry.stat, *firstSeen, hits));
             if (context.onEntry)
                 context.onEntry(nullptr, plan.listedItems);
         } else if (entry.partialDownload) {
             if (path.isEmpty())
                 path = QFile::decodeName(entry.path);
             if (context.recordItems)
-                plan.remaining.append(itemRecord(path, entry.stat, firstSeen, hits));
+                plan.remaining.append(itemRecord(path, entry.stat, *firstSeen, hits));
             ++plan.leftAlone;
             plan.notes.append(FolderCheckText::tr("%1 looks like a download in progress; it was left alone.")
                                   .arg(LogText::quoted(path)));
@@ -291,14 +293,14 @@ Plan plan(const Folder &folder, const Context &context)
             if (path.isEmpty())
                 path = QFile::decodeName(entry.path);
             if (context.recordItems)
-                plan.remaining.append(itemRecord(path, entry.stat, firstSeen, hits));
+                plan.remaining.append(itemRecord(path, entry.stat, *firstSeen, hits));
             ++plan.leftAlone;
             plan.notes.append(FolderCheckText::tr("%1 is in the Trash already; it was left alone.")
                                   .arg(LogText::quoted(path)));
             if (context.onEntry)
                 context.onEntry(nullptr, plan.listedItems);
         } else {
-            plan.actions.push_back({entry.path, entry.stat, entry.folder, hits, firstSeen});
+            plan.actions.push_back({entry.path, entry.stat, entry.folder, hits, *firstSeen});
             if (context.onEntry)
                 context.onEntry(&plan.actions.back(), plan.listedItems);
         }
