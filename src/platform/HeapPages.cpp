@@ -11,6 +11,12 @@
 #include <cstdint>
 
 namespace HeapPages {
+namespace {
+
+// The block below the first huge page of the heap's room, kept to the end of the program.
+void *volatile g_below = nullptr;
+
+} // namespace
 
 void reserve(std::size_t bytes)
 {
@@ -28,12 +34,17 @@ void reserve(std::size_t bytes)
         return;
     // The free room at the top of the heap; a block a little larger than it grows the heap now.
     std::size_t top = mallinfo2().keepcost;
+    std::uintptr_t written = 0; // where growing the heap wrote up to
     if (top < bytes && top + HugePage <= MostFromHeap) {
         mallopt(M_MMAP_THRESHOLD, int(MostFromHeap));
-        // Written to, so that the compiler cannot leave out the pair of calls.
-        auto *grow = static_cast<volatile char *>(malloc(top + HugePage / 2));
-        if (grow)
+        const std::size_t request = top + HugePage / 2; // more than any free block holds
+        // Written to, so that the compiler cannot leave out the pair of calls. Splitting the
+        // heap's room writes a header just after the block.
+        auto *grow = static_cast<volatile char *>(malloc(request));
+        if (grow) {
             grow[0] = 0;
+            written = reinterpret_cast<std::uintptr_t>(grow) + request + 64;
+        }
         free(const_cast<char *>(grow));
         mallopt(M_MMAP_THRESHOLD, int(DefaultMapThreshold));
         top = mallinfo2().keepcost;
@@ -41,7 +52,20 @@ void reserve(std::size_t bytes)
     const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
     if (end == std::uintptr_t(-1) || top > end)
         return;
-    advise(reinterpret_cast<const void *>(end - top), top);
+    const std::uintptr_t room = end - top;
+    advise(reinterpret_cast<const void *>(room), top);
+    // Records are made from the bottom of the room up. What lies below its first 2 MB boundary
+    // past anything written cannot be a huge page (a range faulted in small pages stays in them),
+    // and would be faulted in one small page at a time: it is taken by a block that is never used
+    // nor freed (a chunk of exactly that size, its header of 16 bytes first), of which only the
+    // page of its header is ever touched.
+    const std::uintptr_t boundary =
+        (std::max(room + 64, written) + HugePage - 1) & ~(std::uintptr_t(HugePage) - 1);
+    if (boundary + HugePage <= end) {
+        mallopt(M_MMAP_THRESHOLD, int(MostFromHeap));
+        g_below = malloc(boundary - room - 16);
+        mallopt(M_MMAP_THRESHOLD, int(DefaultMapThreshold));
+    }
 #endif
 }
 
