@@ -9,8 +9,9 @@
 #   parse     our binary property list reader on a keyed archive of 100,000 items against
 #             libplist (bench_plist): the reader that loads the database (checks every object
 #             where it lies), with the reader that builds a value tree beside it
-#   write     our binary property list writer at 5,000, 50,000 and 200,000 items against
-#             libplist, in microseconds per item (bench_plist)
+#   write     our binary property list writer at 5,000, 50,000 and 200,000 items (with --big
+#             also 1,000,000) against libplist, in microseconds per item, and how far its time
+#             per item moves from the smallest size to the largest (bench_plist)
 #   findings  the peak memory of Mirefall checking a folder of 100,000 items for real and
 #             writing them to its database
 #   startup   Tidewick's start to its first frame, with an empty list and with a database of 200
@@ -29,7 +30,7 @@
 # time, and the highest peak memory. --rows picks rows (comma-separated, default
 # check,db,parse,write,findings,startup,move,growth); --strict exits with 1 when a target is
 # missed (rows without a target never count); --big adds the growth row's tree of 1,000,000
-# files, made the first time it is asked for; --no-build measures the programs already built in
+# files, made the first time it is asked for, and the write of 1,000,000 items; --no-build measures the programs already built in
 # the build folder (say, before and after a change). The start-up runs on an Xvfb server of its
 # own when Xvfb is installed (else, or with STARTUP_PLATFORM=offscreen, on Qt's offscreen
 # platform), with a crontab stand-in: the user's crontab is never touched.
@@ -236,7 +237,9 @@ if wants parse || wants write; then
   wants parse && filter+=("parse/[a-z-]+/100000")
   wants write && filter+=("write/ours/" "write/libplist/(5000|50000)/")
   echo "Timing the property list codecs (bench_plist) ..."
-  "$build/bench/bench_plist" --data="$cache/bench_plist_data.bplist" --write-sizes=5000,50000,200000 \
+  write_sizes=5000,50000,200000
+  [ "$big" = 1 ] && write_sizes+=,1000000
+  "$build/bench/bench_plist" --data="$cache/bench_plist_data.bplist" --write-sizes="$write_sizes" \
     --benchmark_filter="$(IFS='|'; echo "${filter[*]}")" --benchmark_repetitions="$runs" \
     --benchmark_enable_random_interleaving=true --benchmark_out="$work/plist.json" \
     --benchmark_out_format=json >/dev/null 2>"$work/plist.log" || {
@@ -633,6 +636,13 @@ if os.path.exists(plist_path) and ("parse" in wanted or "write" in wanted):
                               "pass" if ratio <= 0.1 else "MISS"))
                 if ratio > 0.1:
                     missed.append(f"bplist write {n // 1000}k")
+        # The writer's time per item stays the same from the smallest size to the largest.
+        sizes = sorted(k[2] for k in bench if k[0] == "write" and k[1] == "ours")
+        if len(sizes) > 1:
+            per = [bench[("write", "ours", n)][0] / n * 1e6 for n in sizes]
+            spread = max(per) / min(per)
+            row(f"bplist write µs/item, {sizes[0] // 1000}k to {sizes[-1] // 1000}k (CPU)",
+                f"{min(per):.2f} to {max(per):.2f} µs", "", spread, "≤ 1.2 (largest / smallest)", spread <= 1.2)
 
 if "findings" in wanted:
     peak = best["findings.tidewick"][2]
