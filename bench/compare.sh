@@ -198,15 +198,17 @@ PY
     echo "The tools disagree about the 50,000 old files; their times would compare different work." >&2
     exit 1
   fi
+  # Each writes its list to a file: Mirefall's log goes to standard error, which measure keeps
+  # in a file, and the peers' standard output goes to one beside it.
   peers=("check.tidewick=HOME='$home' '$mirefall' --dry-run --database '$check_db'"
-         "check.find=find '$tree' -type f -mtime +30")
+         "check.find=find '$tree' -type f -mtime +30 >'$work/list.txt'")
   if [ "$have_fd" = 1 ]; then
     fd_found=$(fdfind -u -t f --changed-before 30d . "$tree" | wc -l)
     if [ "$fd_found" != 50000 ]; then
       echo "fdfind finds $fd_found old files, not 50,000." >&2
       exit 1
     fi
-    peers+=("check.fd=fdfind -u -t f --changed-before 30d . '$tree'")
+    peers+=("check.fd=fdfind -u -t f --changed-before 30d . '$tree' >'$work/list.txt'")
   fi
   echo "Timing the check ..."
   rounds "${peers[@]}"
@@ -520,7 +522,7 @@ PY
       exit 1
     fi
     growth_peers+=("growth.files.$n.tidewick=HOME='$home' '$mirefall' --dry-run --database '$home/growth-$n.data'"
-                   "growth.files.$n.find=find '$gtree' -type f -mtime +30")
+                   "growth.files.$n.find=find '$gtree' -type f -mtime +30 >'$work/list.txt'")
   done
   for folders in 20 200 2000; do
     gdb=$cache/growth-db-$folders.data
