@@ -13,6 +13,7 @@
 #include "FolderEditor.h"
 #include "FoldersPage.h"
 #include "Kong.h"
+#include "LazyIconStyle.h"
 #include "LogFileDialog.h"
 #include "MainWindow.h"
 #include "MainWindowMenus.h"
@@ -156,6 +157,9 @@ int main(int argc, char *argv[])
         return *answered;
 
     Map app(argc, argv);
+    // Before the first widget: the desktop's style, with the menu bar's overflow arrow read when
+    // it is first shown rather than as the menu bar is made.
+    QApplication::setStyle(new LazyIconStyle);
     Translations::installForExecutable();
     QCommandLineParser parser;
     describeCommandLine(parser);

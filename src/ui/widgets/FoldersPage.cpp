@@ -31,9 +31,11 @@ QLabel *wrappingLabel(QWidget *parent)
     return label;
 }
 
-QWidget *emptyNote(QWidget *parent)
+// Fills the note the stack has already shown (made visible with the page): the stack shows the
+// first page it is given at once, and a page with its contents would be laid out then, at the
+// stack's first small size, only to be laid out again at the window's.
+void fillEmptyNote(QWidget *note)
 {
-    auto *note = new QWidget(parent);
     auto *layout = new QVBoxLayout(note);
     auto *title = new QLabel(FoldersPage::tr("No folders are watched yet."), note);
     QFont font = title->font();
@@ -55,7 +57,6 @@ QWidget *emptyNote(QWidget *parent)
     layout->addSpacing(6);
     layout->addWidget(text);
     layout->addStretch(2);
-    return note;
 }
 
 void setUpTable(QTableView *table)
@@ -169,7 +170,9 @@ FoldersPage::FoldersPage(FolderList &folders, QWidget *parent)
     m_detail->setFrameShape(QFrame::StyledPanel);
     m_detail->setBackgroundRole(QPalette::Base);
     m_detail->setAutoFillBackground(true);
-    m_detail->addWidget(emptyNote(m_detail));
+    auto *note = new QWidget(m_detail);
+    m_detail->addWidget(note);
+    fillEmptyNote(note);
     m_detail->addWidget(folderView);
 
     // Set outright, so the divider stops at this width on either side whatever the contents ask for.
