@@ -254,7 +254,7 @@ int main(int argc, char *argv[])
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::activate);
 
     // The update check: quiet at launch when the settings ask for it, loud from the Help menu.
-    AppUpdates updates(defaults, services.info, launcher, &window);
+    AppUpdates updates(defaults, services.info, bundle, launcher, &window);
     updates.attach(kong, window.menus()->checkForUpdateAction());
     // --- Check Now and Restore Last Check: the client that shows its progress, started on the
     // saved list, and putting back what the last check removed. A check still running when the

@@ -137,7 +137,14 @@ FoldersPage::FoldersPage(FolderList &folders, QWidget *parent)
     m_info->setAccessibleDescription(tr("What Tidewick does with the selected folder, in words"));
     m_movedTo->setAccessibleDescription(tr("Where the folder's items are moved to"));
 
-    auto *description = new QWidget;
+    // Put in its scroll area when the folder view first shows (placeDescription): the scroll area
+    // measures what it is given at once, and with an empty list that was the one reason to load
+    // the title's large bold font before the first frame.
+    auto *scroll = new QScrollArea;
+    m_descriptionScroll = scroll;
+    auto *description = new QWidget(scroll);
+    description->hide();
+    m_description = description;
     auto *descriptionLayout = new QVBoxLayout(description);
     descriptionLayout->setContentsMargins(12, 10, 12, 10);
     descriptionLayout->setSpacing(6);
@@ -150,8 +157,6 @@ FoldersPage::FoldersPage(FolderList &folders, QWidget *parent)
     descriptionLayout->addStretch(1);
     description->setBackgroundRole(QPalette::Base);
     description->setAutoFillBackground(true);
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(description);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setAccessibleName(tr("About the selected folder"));
@@ -317,9 +322,17 @@ void FoldersPage::updateButtons()
         ->setEnabled(folder && ruleSelected && Values::toBool(folder->show().value(QStringLiteral("carm"))));
 }
 
+void FoldersPage::placeDescription()
+{
+    if (!m_descriptionScroll->widget())
+        m_descriptionScroll->setWidget(m_description);
+}
+
 void FoldersPage::showCurrentFolder()
 {
     const std::shared_ptr<Folder> folder = currentFolder();
+    if (m_model->rowCount() > 0)
+        placeDescription();
     m_detail->setCurrentIndex(m_model->rowCount() == 0 ? 0 : 1);
     updateButtons();
     if (!folder) {

@@ -68,8 +68,8 @@ QIcon LazyIconStyle::standardIcon(StandardPixmap standardIcon, const QStyleOptio
 {
     // With an option the answer may depend on it (its direction, say), and it lives no longer
     // than this call: asked at once.
-    const bool overflowArrow =
-        standardIcon == SP_ToolBarHorizontalExtensionButton || standardIcon == SP_ToolBarVerticalExtensionButton;
+    const bool overflowArrow = standardIcon == SP_ToolBarHorizontalExtensionButton ||
+                               standardIcon == SP_ToolBarVerticalExtensionButton;
     if (!overflowArrow || option)
         return QProxyStyle::standardIcon(standardIcon, option, widget);
     return QIcon(new DeferredStandardIcon(baseStyle(), standardIcon, widget));
