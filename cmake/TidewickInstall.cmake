@@ -78,7 +78,9 @@ install(DIRECTORY ${TIDEWICK_BUNDLE_DIR} DESTINATION lib/tidewick USE_SOURCE_PER
   PATTERN "tidewick-db" EXCLUDE
   PATTERN "libtidewick_network.so" EXCLUDE)
 install(TARGETS Tidewick RUNTIME DESTINATION ${TIDEWICK_INSTALL_BUNDLE}/Contents/MacOS)
-install(TARGETS tidewick_network LIBRARY DESTINATION ${TIDEWICK_INSTALL_BUNDLE}/Contents/PlugIns)
+# A plugin the application loads, not a program: not executable.
+install(TARGETS tidewick_network LIBRARY DESTINATION ${TIDEWICK_INSTALL_BUNDLE}/Contents/PlugIns
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 foreach(program Mirefall Dunsgrove tidewick-db)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${TIDEWICK_INSTALL_BUNDLE}/Contents/Resources)
