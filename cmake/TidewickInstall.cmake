@@ -75,8 +75,12 @@ install(DIRECTORY ${TIDEWICK_BUNDLE_DIR} DESTINATION lib/tidewick USE_SOURCE_PER
   PATTERN "Tidewick Client" EXCLUDE
   PATTERN "Mirefall" EXCLUDE
   PATTERN "Dunsgrove" EXCLUDE
-  PATTERN "tidewick-db" EXCLUDE)
+  PATTERN "tidewick-db" EXCLUDE
+  PATTERN "libtidewick_network.so" EXCLUDE)
 install(TARGETS Tidewick RUNTIME DESTINATION ${TIDEWICK_INSTALL_BUNDLE}/Contents/MacOS)
+# A plugin the application loads, not a program: not executable.
+install(TARGETS tidewick_network LIBRARY DESTINATION ${TIDEWICK_INSTALL_BUNDLE}/Contents/PlugIns
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 foreach(program Mirefall Dunsgrove tidewick-db)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${TIDEWICK_INSTALL_BUNDLE}/Contents/Resources)
@@ -88,7 +92,7 @@ if(TARGET tidewick-client)
 endif()
 
 # Everything the installation takes, without the tests: what scripts/package.sh builds.
-add_custom_target(tidewick_installed DEPENDS tidewick_install_files Tidewick)
+add_custom_target(tidewick_installed DEPENDS tidewick_install_files Tidewick tidewick_network)
 foreach(program Mirefall Dunsgrove tidewick-db tidewick-client)
   if(TARGET ${program})
     add_dependencies(tidewick_installed ${program})

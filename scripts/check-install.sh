@@ -98,6 +98,7 @@ for file in \
     "$bundle/Contents/Resources/Mirefall" "$bundle/Contents/Resources/launch-client" \
     "$bundle/Contents/Resources/Tidewick Client.app/Contents/MacOS/Tidewick Client" \
     "$bundle/Contents/Resources/tidewick-db" "$bundle/Contents/Resources/help/index.html" \
+    "$bundle/Contents/PlugIns/libtidewick_network.so" \
     "$p/share/applications/$id.desktop" "$p/share/metainfo/$id.metainfo.xml" \
     "$p/share/icons/hicolor/scalable/apps/$id.svg" \
     "$p/share/doc/tidewick/copyright" "$p/share/doc/tidewick/changelog.gz"; do

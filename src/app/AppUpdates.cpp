@@ -7,8 +7,10 @@
 
 #include <QAction>
 
-AppUpdates::AppUpdates(Settings &settings, const BundleInfo &info, Launcher &launcher, QWidget *mainWindow)
-    : m_window(settings, mainWindow)
+AppUpdates::AppUpdates(Settings &settings, const BundleInfo &info, const BundleLayout &bundle,
+                       Launcher &launcher, QWidget *mainWindow)
+    : m_networkPlugin(bundle.networkPlugin())
+    , m_window(settings, mainWindow)
     , m_regie(services(settings, info, launcher, &m_window))
 {
     connect(&m_window, &UpdateWindow::downloadRequested, &m_regie, &Regie::dwnl);
@@ -23,7 +25,19 @@ Regie::Services AppUpdates::services(Settings &settings, const BundleInfo &info,
     services.ownVersion = info.shortVersion;
     services.view = view;
     services.openUrl = [&launcher](const QUrl &url) { return launcher.openUrl(url); };
+    services.network = [this] { return network(); };
     return services;
+}
+
+UpdateNetwork *AppUpdates::network()
+{
+    if (!m_network) {
+        m_network = qobject_cast<UpdateNetwork *>(m_networkPlugin.instance());
+        if (!m_network)
+            qWarning("Tidewick: the update check has no network: %s",
+                     qUtf8Printable(m_networkPlugin.errorString()));
+    }
+    return m_network;
 }
 
 void AppUpdates::attach(Kong &kong, QAction *checkForUpdate)

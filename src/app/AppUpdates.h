@@ -1,10 +1,12 @@
 #pragma once
 
 #include "BundleInfo.h"
+#include "BundleLayout.h"
 #include "Regie.h"
 #include "UpdateWindow.h"
 
 #include <QObject>
+#include <QPluginLoader>
 
 class Kong;
 class Launcher;
@@ -14,12 +16,14 @@ class Settings;
 // The update check as the application offers it: a quiet check when the launch asks for one
 // ("AutoMobile"), a loud one from the Help menu's item, and the update window whose download button
 // opens the address in the browser. The address is the file beside the home page of Info.plist,
-// or the one under "UpdateURL" in the settings for people who mirror it.
+// or the one under "UpdateURL" in the settings for people who mirror it. The network comes from
+// the bundle's plugin, loaded when the first check starts.
 class AppUpdates : public QObject
 {
 public:
     // Everything must outlive it; mainWindow carries the panels.
-    AppUpdates(Settings &settings, const BundleInfo &info, Launcher &launcher, QWidget *mainWindow);
+    AppUpdates(Settings &settings, const BundleInfo &info, const BundleLayout &bundle, Launcher &launcher,
+               QWidget *mainWindow);
 
     // Follows the launch's request for a quiet check and makes the menu item a loud check.
     void attach(Kong &kong, QAction *checkForUpdate);
@@ -28,9 +32,12 @@ public:
     UpdateWindow &window() { return m_window; }
 
 private:
-    static Regie::Services services(Settings &settings, const BundleInfo &info, Launcher &launcher,
-                                    UpdateView *view);
+    Regie::Services services(Settings &settings, const BundleInfo &info, Launcher &launcher,
+                             UpdateView *view);
+    UpdateNetwork *network();
 
+    QPluginLoader m_networkPlugin;
+    UpdateNetwork *m_network = nullptr;
     UpdateWindow m_window;
     Regie m_regie;
 };

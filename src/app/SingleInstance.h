@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <memory>
 
-class QLocalServer;
+class QSocketNotifier;
 
 // Keeps one running instance per user and home folder: two would fight over the crontab and the
 // database. The first instance listens on a local socket; a later one finds it there, asks it to
@@ -15,6 +17,9 @@ class QLocalServer;
 // name carries the user id and a digest of the home folder, so that tests with a home folder of
 // their own do not meet the user's running program. A lock file around the check makes two
 // programs started at the same moment agree on which one runs.
+//
+// A plain Unix socket watched by the event loop: the socket classes of Qt's network module would
+// load that module and the libraries it needs before the window could show.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -37,7 +42,19 @@ signals:
     void activationRequested();
 
 private:
-    void acceptConnection();
+    struct Caller
+    {
+        std::unique_ptr<QSocketNotifier> notifier;
+        QByteArray received;
+    };
 
-    std::unique_ptr<QLocalServer> m_server;
+    bool listen(const QString &name);
+    void acceptConnections();
+    void readFrom(int fd);
+    void closeCaller(int fd);
+
+    int m_listener = -1;
+    QString m_path;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::map<int, Caller> m_callers;
 };

@@ -13,6 +13,7 @@
 #include "FolderEditor.h"
 #include "FoldersPage.h"
 #include "Kong.h"
+#include "LazyIconStyle.h"
 #include "LogFileDialog.h"
 #include "MainWindow.h"
 #include "MainWindowMenus.h"
@@ -156,6 +157,9 @@ int main(int argc, char *argv[])
         return *answered;
 
     Map app(argc, argv);
+    // Before the first widget: the desktop's style, with the menu bar's overflow arrow read when
+    // it is first shown rather than as the menu bar is made.
+    QApplication::setStyle(new LazyIconStyle);
     Translations::installForExecutable();
     QCommandLineParser parser;
     describeCommandLine(parser);
@@ -250,7 +254,7 @@ int main(int argc, char *argv[])
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::activate);
 
     // The update check: quiet at launch when the settings ask for it, loud from the Help menu.
-    AppUpdates updates(defaults, services.info, launcher, &window);
+    AppUpdates updates(defaults, services.info, bundle, launcher, &window);
     updates.attach(kong, window.menus()->checkForUpdateAction());
     // --- Check Now and Restore Last Check: the client that shows its progress, started on the
     // saved list, and putting back what the last check removed. A check still running when the

@@ -61,3 +61,8 @@ QString BundleLayout::helpFolder() const
 {
     return resources() + QStringLiteral("/help");
 }
+
+QString BundleLayout::networkPlugin() const
+{
+    return contents() + QStringLiteral("/PlugIns/libtidewick_network.so");
+}

@@ -12,6 +12,7 @@
 //     launch-client                                     starts it in the user's desktop session
 //     Dunsgrove                                         the importer
 //     help/                                             the help book
+//   Tidewick.app/Contents/PlugIns/libtidewick_network.so  the update check's network
 //
 // The application's main builds it once from where its executable lies and hands it to whoever
 // needs a path inside the bundle. (The checking clients need none: cron starts them by path.)
@@ -36,6 +37,7 @@ public:
     QString launcher() const;
     QString importer() const;
     QString helpFolder() const;
+    QString networkPlugin() const;
 
 private:
     QString m_path;

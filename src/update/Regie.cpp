@@ -2,10 +2,6 @@
 
 #include "UpdateInfo.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-
 #include <charconv>
 
 namespace {
@@ -43,17 +39,12 @@ QString oneDecimal(double version)
 Regie::Regie(const Services &services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-    , m_network(new QNetworkAccessManager(this))
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &Regie::timedOut);
 }
 
-Regie::~Regie()
-{
-    if (m_reply)
-        m_reply->abort();
-}
+Regie::~Regie() = default;
 
 QUrl Regie::updateAddress() const
 {
@@ -64,61 +55,56 @@ QUrl Regie::updateAddress() const
 
 void Regie::chku(bool loud)
 {
-    if (m_reply)
+    if (m_transfer)
         return;
     m_loud = loud;
     m_tooLarge = false;
     m_timedOut = false;
     const QUrl address = updateAddress();
-    if (!isWebAddress(address)) {
+    UpdateNetwork *network = m_services.network ? m_services.network() : nullptr;
+    if (!isWebAddress(address) || !network) {
         report(UpdateView::PanelKind::Warning, tr("No connection could be established."),
                tr("Please check your network settings and try again."), tr("Bummer!"));
         return;
     }
-    QNetworkRequest request(address);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    // Redirects go on to web addresses only, never from https back to http.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(MaximumRedirects);
     m_data.clear();
-    m_reply = m_network->get(request);
+    UpdateTransfer::Callbacks callbacks;
     // Only the body of the last response counts (the one after the redirects).
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] { m_data.clear(); });
-    connect(m_reply, &QNetworkReply::readyRead, this, &Regie::received);
-    connect(m_reply, &QNetworkReply::finished, this, &Regie::finished);
+    callbacks.metaDataChanged = [this] { m_data.clear(); };
+    callbacks.readyRead = [this] { received(); };
+    callbacks.finished = [this] { finished(); };
+    m_transfer = network->get(address, MaximumRedirects, std::move(callbacks));
     m_timer.start(m_timeout);
 }
 
 void Regie::received()
 {
-    if (!m_reply || m_tooLarge || !m_reply->isOpen())
+    if (!m_transfer || m_tooLarge || !m_transfer->isOpen())
         return;
-    m_data += m_reply->read(MaximumBody + 1 - m_data.size());
+    m_data += m_transfer->read(MaximumBody + 1 - m_data.size());
     if (m_data.size() > MaximumBody) {
         m_tooLarge = true;
-        m_reply->abort();
+        m_transfer->abort();
     }
 }
 
 void Regie::timedOut()
 {
-    if (!m_reply)
+    if (!m_transfer)
         return;
     m_timedOut = true;
-    m_reply->abort();
+    m_transfer->abort();
 }
 
 void Regie::finished()
 {
     m_timer.stop();
-    if (!m_reply)
+    if (!m_transfer)
         return;
     received();
-    QNetworkReply *reply = m_reply;
-    const QNetworkReply::NetworkError error = reply->error();
-    const QString description = reply->errorString();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool networkFailed = m_transfer->networkFailed();
+    const QString description = m_transfer->errorString();
+    const int status = m_transfer->httpStatus();
     const QByteArray body = m_data;
     const bool tooLarge = m_tooLarge;
     const bool timedOut = m_timedOut;
@@ -131,7 +117,7 @@ void Regie::finished()
     } else if (timedOut) {
         report(UpdateView::PanelKind::Warning, capitalized(tr("The request timed out.")), noConnection,
                tr("Bummer!"));
-    } else if (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) {
+    } else if (networkFailed) {
         // The network failed (refused, unreachable, redirected badly). A server that answered with
         // an error page falls through to the file check below.
         report(UpdateView::PanelKind::Warning, capitalized(description), noConnection, tr("Bummer!"));
@@ -178,11 +164,7 @@ void Regie::report(UpdateView::PanelKind kind, const QString &title, const QStri
 
 void Regie::release()
 {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->deleteLater();
-        m_reply = nullptr;
-    }
+    m_transfer.reset();
     m_data.clear();
     m_data.squeeze();
 }

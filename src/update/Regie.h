@@ -1,18 +1,16 @@
 #pragma once
 
+#include "UpdateNetwork.h"
 #include "UpdateView.h"
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
 #include <chrono>
 #include <functional>
-
-class QNetworkAccessManager;
-#include <QNetworkReply>
+#include <memory>
 
 // The update check: downloads the update information file from the maker's web server, compares
 // its version with the program's own and reports. Loud checks (the user asked) report every
@@ -40,6 +38,9 @@ public:
         UpdateView *view = nullptr;
         // Opens an address in the web browser.
         std::function<bool(const QUrl &)> openUrl;
+        // The network, asked for when a check starts (the application loads it then); a check
+        // without one reports that no connection could be made.
+        std::function<UpdateNetwork *()> network;
     };
 
     explicit Regie(const Services &services, QObject *parent = nullptr);
@@ -49,7 +50,7 @@ public:
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     // The address the check asks.
     QUrl updateAddress() const;
-    bool isChecking() const { return m_reply != nullptr; }
+    bool isChecking() const { return m_transfer != nullptr; }
     // The download address of the newer version the last check found; empty until then.
     QString downloadAddress() const { return m_downloadUrl; }
 
@@ -74,8 +75,7 @@ private:
     void release();
 
     Services m_services;
-    QNetworkAccessManager *m_network;
-    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<UpdateTransfer> m_transfer;
     QByteArray m_data;
     QTimer m_timer;
     std::chrono::milliseconds m_timeout{40000};

@@ -7,10 +7,12 @@
 #include "SignalHandler.h"
 #include "SingleInstance.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <csignal>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace AppTest;
@@ -54,19 +56,31 @@ void TestAppServices::signalsBecomeRequests()
     QCOMPARE(requested.constFirst().constFirst().toInt(), number);
 }
 
+// Every later start reaches the running instance, which alone may connect to its socket and
+// takes the socket away when it ends.
 void TestAppServices::secondInstanceActivatesFirst()
 {
     TemporaryHome home;
-    SingleInstance first;
-    QVERIFY(first.claim());
-    QVERIFY(first.isListening());
-    QVERIFY(SingleInstance::serverName().startsWith(home.filePath(u".run/"_s)));
-    QSignalSpy activated(&first, &SingleInstance::activationRequested);
+    auto first = std::make_unique<SingleInstance>();
+    QVERIFY(first->claim());
+    QVERIFY(first->isListening());
+    const QString socket = SingleInstance::serverName();
+    QVERIFY(socket.startsWith(home.filePath(u".run/"_s)));
+    QCOMPARE(QFileInfo(socket).permissions() &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+             QFile::Permissions());
+    QSignalSpy activated(first.get(), &SingleInstance::activationRequested);
 
-    SingleInstance second;
-    QVERIFY(!second.claim());
-    QVERIFY(!second.isListening());
-    QTRY_COMPARE(activated.size(), 1);
+    for (int start = 1; start <= 2; ++start) {
+        SingleInstance later;
+        QVERIFY(!later.claim());
+        QVERIFY(!later.isListening());
+        QTRY_COMPARE(activated.size(), start);
+    }
+    first.reset();
+    QVERIFY(!QFileInfo::exists(socket));
+    SingleInstance next;
+    QVERIFY(next.claim());
 }
 
 void TestAppServices::staleSocketIsTakenOver()

@@ -121,7 +121,7 @@ void TestUpdateCheck::launch()
     Kong kong(services);
     RecordingLauncher launcher;
     QWidget mainWindow;
-    AppUpdates updates(settings, info, launcher, &mainWindow);
+    AppUpdates updates(settings, info, services.bundle, launcher, &mainWindow);
     QAction menuItem(u"Check for Update..."_s);
     menuItem.setEnabled(false);
     updates.attach(kong, &menuItem);

@@ -3,6 +3,7 @@
 // download button opens web addresses only.
 
 #include "LocalWebServer.h"
+#include "NetworkTransfer.h"
 #include "Plist.h"
 #include "PlistValue.h"
 #include "Regie.h"
@@ -188,7 +189,9 @@ void TestRegie::check()
 
     for (const bool loudly : {true, false}) {
         RecordingView view;
+        QtUpdateNetwork network;
         Regie::Services services;
+        services.network = [&network] { return &network; };
         services.updateAddress = address;
         services.ownVersion = ownVersion;
         services.view = &view;
@@ -213,7 +216,9 @@ void TestRegie::oneCheckAtATime()
     LocalWebServer server;
     server.route(u"/tidewickx.plist"_s, {200, {}, {}, true});
     RecordingView view;
+    QtUpdateNetwork network;
     Regie::Services services;
+    services.network = [&network] { return &network; };
     services.homePage = server.url(u"/"_s);
     services.view = &view;
     Regie regie(services);
@@ -254,7 +259,9 @@ void TestRegie::downloadOpensWebAddressesOnly()
                   false});
     RecordingView view;
     QList<QUrl> openedUrls;
+    QtUpdateNetwork network;
     Regie::Services services;
+    services.network = [&network] { return &network; };
     services.homePage = server.url(u"/"_s);
     services.ownVersion = u"1.0"_s;
     services.view = &view;

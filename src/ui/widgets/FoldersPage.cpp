@@ -31,9 +31,11 @@ QLabel *wrappingLabel(QWidget *parent)
     return label;
 }
 
-QWidget *emptyNote(QWidget *parent)
+// Fills the note the stack has already shown (made visible with the page): the stack shows the
+// first page it is given at once, and a page with its contents would be laid out then, at the
+// stack's first small size, only to be laid out again at the window's.
+void fillEmptyNote(QWidget *note)
 {
-    auto *note = new QWidget(parent);
     auto *layout = new QVBoxLayout(note);
     auto *title = new QLabel(FoldersPage::tr("No folders are watched yet."), note);
     QFont font = title->font();
@@ -55,7 +57,6 @@ QWidget *emptyNote(QWidget *parent)
     layout->addSpacing(6);
     layout->addWidget(text);
     layout->addStretch(2);
-    return note;
 }
 
 void setUpTable(QTableView *table)
@@ -136,7 +137,14 @@ FoldersPage::FoldersPage(FolderList &folders, QWidget *parent)
     m_info->setAccessibleDescription(tr("What Tidewick does with the selected folder, in words"));
     m_movedTo->setAccessibleDescription(tr("Where the folder's items are moved to"));
 
-    auto *description = new QWidget;
+    // Put in its scroll area when the folder view first shows (placeDescription): the scroll area
+    // measures what it is given at once, and with an empty list that was the one reason to load
+    // the title's large bold font before the first frame.
+    auto *scroll = new QScrollArea;
+    m_descriptionScroll = scroll;
+    auto *description = new QWidget(scroll);
+    description->hide();
+    m_description = description;
     auto *descriptionLayout = new QVBoxLayout(description);
     descriptionLayout->setContentsMargins(12, 10, 12, 10);
     descriptionLayout->setSpacing(6);
@@ -149,8 +157,6 @@ FoldersPage::FoldersPage(FolderList &folders, QWidget *parent)
     descriptionLayout->addStretch(1);
     description->setBackgroundRole(QPalette::Base);
     description->setAutoFillBackground(true);
-    auto *scroll = new QScrollArea;
-    scroll->setWidget(description);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setAccessibleName(tr("About the selected folder"));
@@ -169,7 +175,9 @@ FoldersPage::FoldersPage(FolderList &folders, QWidget *parent)
     m_detail->setFrameShape(QFrame::StyledPanel);
     m_detail->setBackgroundRole(QPalette::Base);
     m_detail->setAutoFillBackground(true);
-    m_detail->addWidget(emptyNote(m_detail));
+    auto *note = new QWidget(m_detail);
+    m_detail->addWidget(note);
+    fillEmptyNote(note);
     m_detail->addWidget(folderView);
 
     // Set outright, so the divider stops at this width on either side whatever the contents ask for.
@@ -314,9 +322,17 @@ void FoldersPage::updateButtons()
         ->setEnabled(folder && ruleSelected && Values::toBool(folder->show().value(QStringLiteral("carm"))));
 }
 
+void FoldersPage::placeDescription()
+{
+    if (!m_descriptionScroll->widget())
+        m_descriptionScroll->setWidget(m_description);
+}
+
 void FoldersPage::showCurrentFolder()
 {
     const std::shared_ptr<Folder> folder = currentFolder();
+    if (m_model->rowCount() > 0)
+        placeDescription();
     m_detail->setCurrentIndex(m_model->rowCount() == 0 ? 0 : 1);
     updateButtons();
     if (!folder) {

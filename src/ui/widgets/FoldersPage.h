@@ -14,6 +14,7 @@ class FolderTableModel;
 class MyTV;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QTableView;
 class QToolButton;
@@ -56,6 +57,8 @@ signals:
     void buttonCommand(CommandTag tag);
 
 private:
+    // Puts the folder's description in its scroll area, once.
+    void placeDescription();
     void selectFirstFolderIfNone();
     QToolButton *toolButton(const QString &text, const QString &name, const QString &toolTip, CommandTag tag);
     // The button that opens the pop-up menu of the folder or rule commands.
@@ -71,5 +74,7 @@ private:
     QLabel *m_path;
     QLabel *m_info;
     QLabel *m_movedTo;
+    QScrollArea *m_descriptionScroll = nullptr;
+    QWidget *m_description = nullptr;
     QHash<CommandTag, QAbstractButton *> m_buttons;
 };
