@@ -360,10 +360,8 @@ FolderActions::LineText FolderActions::lineText(Line line)
     const qsizetype first = text.indexOf(u"%1");
     const qsizetype second = cut.two ? text.indexOf(u"%2") : text.size();
     // Nothing in a translation may need an escape, as the lines are written as they are made.
-    const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0x2028 || u == 0x2029;
-    });
+    const bool plain =
+        std::none_of(text.cbegin(), text.cend(), [](QChar c) { return LogText::needsEscape(c.unicode()); });
     cut.usable = plain && first >= 0 && second > first && text.count(u"%1") == 1 &&
                  (!cut.two || text.count(u"%2") == 1);
     if (!cut.usable)

@@ -1,5 +1,7 @@
 #include "LogWriter.h"
 
+#include "LogText.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -37,13 +39,8 @@ void writeQtMessage(QtMsgType type, const QMessageLogContext &, const QString &m
         g_qtMessageLog->flush(); // Qt ends the program next
 }
 
-bool needsEscape(char16_t u)
-{
-    return u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0x2028 || u == 0x2029;
-}
-
-// Whether any character of a line needs an escape: one branch-free pass, as every line of a dry
-// run over a large folder is looked at.
+// Whether any character of a line needs an escape (LogText::needsEscape): one branch-free pass, as every line
+// of a dry run over a large folder is looked at.
 bool anyNeedsEscape(QStringView text)
 {
     const char16_t *chars = text.utf16();
@@ -57,7 +54,7 @@ bool anyNeedsEscape(QStringView text)
 }
 
 // Whether a line of UTF-8 can be written as it is: valid, and without a character that needs an
-// escape (see needsEscape). Eight bytes are looked at in one go; only the bytes of multi-byte
+// escape (see LogText::needsEscape). Eight bytes are looked at in one go; only the bytes of multi-byte
 // characters are decoded.
 bool isPlainUtf8(QByteArrayView text)
 {
@@ -79,7 +76,7 @@ bool isPlainUtf8(QByteArrayView text)
             }
             p += qCountTrailingZeroBits(high) / 8; // the first byte of a multi-byte character
         } else if (*p < 0x80) {
-            if (needsEscape(char16_t(*p)))
+            if (LogText::needsEscape(char16_t(*p)))
                 return false;
             ++p;
             continue;
@@ -109,7 +106,7 @@ bool isPlainUtf8(QByteArrayView text)
         static constexpr char32_t Shortest[] = {0, 0x80, 0x800, 0x10000};
         if (code < Shortest[extra] || code > 0x10ffff || (code >= 0xd800 && code < 0xe000))
             return false;
-        if (code <= 0xffff && needsEscape(char16_t(code)))
+        if (code <= 0xffff && LogText::needsEscape(char16_t(code)))
             return false;
         p += extra + 1;
     }
@@ -249,7 +246,7 @@ void LogWriter::appendLine(QString *line, const QString &text)
     line->reserve(line->size() + text.size() + 8);
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (!needsEscape(u))
+        if (!LogText::needsEscape(u))
             *line += c;
         else if (u == u'\n')
             *line += u"\\n"_s;
