@@ -16,6 +16,15 @@ AppUpdates::AppUpdates(Settings &settings, const BundleInfo &info, const BundleL
     connect(&m_window, &UpdateWindow::downloadRequested, &m_regie, &Regie::dwnl);
 }
 
+AppUpdates::~AppUpdates()
+{
+    // The plugin's network, with the connections its access manager keeps open, goes while the
+    // application still runs rather than with the program's static data (the library stays
+    // loaded). A transfer still held lets go of its reply, which went with the manager.
+    if (m_network)
+        delete m_networkPlugin.instance();
+}
+
 Regie::Services AppUpdates::services(Settings &settings, const BundleInfo &info, Launcher &launcher,
                                      UpdateView *view)
 {

@@ -24,6 +24,7 @@ public:
     // Everything must outlive it; mainWindow carries the panels.
     AppUpdates(Settings &settings, const BundleInfo &info, const BundleLayout &bundle, Launcher &launcher,
                QWidget *mainWindow);
+    ~AppUpdates() override;
 
     // Follows the launch's request for a quiet check and makes the menu item a loud check.
     void attach(Kong &kong, QAction *checkForUpdate);
