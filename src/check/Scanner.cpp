@@ -6,9 +6,18 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <typeinfo>
 #include <vector>
+
+#include <sched.h>
 
 #include <dirent.h>
 #include <unistd.h>
@@ -24,12 +33,6 @@ struct ScannerText
 } // namespace
 
 namespace {
-
-struct Pending
-{
-    QByteArray path;
-    Scanner::FileId id;
-};
 
 // The mount points of the system, from /proc/self/mountinfo: where the kernel gives no mount ids,
 // a bind mount of the same file system is known only by its path.
@@ -85,7 +88,198 @@ private:
     std::vector<Scanner::FileId> m_list;
 };
 
+// Whether an entry of a listing is looked at at all: hidden names are left alone, and sockets,
+// devices and pipes are known from the listing already, without a stat.
+bool isWanted(const FileOps::FolderEntry &entry)
+{
+    return entry.name[0] != '.' &&
+           (entry.type == DT_UNKNOWN || entry.type == DT_REG || entry.type == DT_DIR || entry.type == DT_LNK);
+}
+
+// A folder listed ahead of the walk by a helper thread: its entries and what their stat answered,
+// kept until the walk reaches the folder and takes them in the order they were listed.
+struct Listing
+{
+    enum State { Queued, Taken, Done };
+    struct Probe
+    {
+        quint32 nameAt;
+        quint32 nameSize;
+        int error; // of the stat
+        FileStat stat;
+    };
+    // A folder with more entries than this is listed again by the walk itself, as it is reached,
+    // so that a huge folder is never held whole.
+    static constexpr size_t MostEntries = 2048;
+
+    QByteArray path;
+    Scanner::FileId id;
+    State state = Queued;
+    int openError = 0;
+    bool replaced = false;
+    bool tooLarge = false;
+    int listError = 0;
+    bool begun = false;
+    std::vector<char> names;
+    std::vector<Probe> entries;
+
+    size_t weight() const { return entries.size() + 1; }
+};
+
+struct Pending
+{
+    QByteArray path;
+    Scanner::FileId id;
+    std::unique_ptr<Listing> listing; // with helpers: the folder listed ahead
+};
+
+// The helper threads of a deep walk. They take the folders the walk will reach last (the walk
+// itself takes the nearest), so that the two meet in the middle, and stop listing ahead once
+// the entries waiting add up to WaitingLimit. Only the walk (the calling thread) reports, so the
+// items and notes come in the order of a walk without helpers.
+class Walkers
+{
+public:
+    Walkers(FileOps &ops, int threads)
+        : m_ops(ops)
+    {
+        for (int i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] { work(); });
+    }
+    ~Walkers()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        for (std::thread &thread : m_threads)
+            thread.join();
+    }
+
+    void queue(Listing *listing)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.push_back(listing);
+        }
+        m_changed.notify_one();
+    }
+
+    // The walk has reached listing: answers true when no helper has begun it (the walk lists it
+    // itself), or waits until a helper is done with it and answers false.
+    bool reach(Listing *listing)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (listing->state == Listing::Queued) {
+            // The folder reached is the last one queued as a rule.
+            const auto it = std::find(m_queue.rbegin(), m_queue.rend(), listing);
+            m_queue.erase(std::next(it).base());
+            listing->state = Listing::Taken;
+            return true;
+        }
+        m_changed.wait(lock, [&] { return listing->state == Listing::Done; });
+        return false;
+    }
+    // The walk has taken the entries of a listing a helper made.
+    void consumed(const Listing &listing)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_waiting -= listing.weight();
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    static constexpr size_t WaitingLimit = 32768;
+
+    void work()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock,
+                           [&] { return m_stopping || (!m_queue.empty() && m_waiting < WaitingLimit); });
+            if (m_stopping)
+                return;
+            Listing *listing = m_queue.front();
+            m_queue.pop_front();
+            listing->state = Listing::Taken;
+            lock.unlock();
+            list(*listing);
+            lock.lock();
+            listing->state = Listing::Done;
+            m_waiting += listing->weight();
+            m_changed.notify_all();
+        }
+    }
+
+    // Opens the folder as the walk would (not following a link, and only while it is still the
+    // folder that was listed), then lists it and asks for the stat of each wanted entry.
+    void list(Listing &listing)
+    {
+        int fd = -1;
+        if (const int error = m_ops.openFolder(AT_FDCWD, listing.path, true, &fd)) {
+            listing.openError = error;
+            return;
+        }
+        FileStat st;
+        if (m_ops.statAt(fd, QByteArray(""), &st) != 0 ||
+            Scanner::FileId{st.device, st.inode} != listing.id) {
+            listing.replaced = true;
+            ::close(fd);
+            return;
+        }
+        const auto take = [&](const FileOps::FolderEntry &entry) {
+            if (m_stopping.load(std::memory_order_relaxed))
+                return false;
+            if (!isWanted(entry))
+                return true;
+            if (listing.entries.size() == Listing::MostEntries) {
+                listing.tooLarge = true;
+                return false;
+            }
+            const size_t size = std::strlen(entry.name);
+            Listing::Probe &probe = listing.entries.emplace_back(
+                Listing::Probe{quint32(listing.names.size()), quint32(size), 0, {}});
+            listing.names.insert(listing.names.end(), entry.name, entry.name + size);
+            probe.error = m_ops.statAt(entry.folderFd, QByteArray::fromRawData(entry.name, qsizetype(size)),
+                                       &probe.stat);
+            return true;
+        };
+        listing.listError = m_ops.listFolder(fd, take, &listing.begun);
+        ::close(fd);
+        if (listing.tooLarge) {
+            std::vector<char>().swap(listing.names);
+            std::vector<Listing::Probe>().swap(listing.entries);
+        }
+    }
+
+    FileOps &m_ops;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Listing *> m_queue; // Queued listings, in the order the walk found them
+    size_t m_waiting = 0;          // entries listed ahead and not yet taken by the walk
+    std::atomic<bool> m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
+
 } // namespace
+
+int Scanner::defaultHelpers()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    return std::clamp(cores - 1, 0, 3);
+}
+
+Scanner::Scanner(FileOps &ops)
+    : m_ops(ops)
+    // Only the system's own calls are made from several threads; a test's hooked calls expect
+    // the order of one.
+    , m_helpers(typeid(ops) == typeid(FileOps) ? defaultHelpers() : 0)
+{ }
 
 bool Scanner::isPartialDownload(const QByteArray &name)
 {
@@ -154,13 +348,70 @@ Status Scanner::scan(const QByteArray &root, const Settings &settings,
     const IdSet neverEnter(settings.neverEnter);
     const IdSet neverItems(settings.neverItems);
     std::vector<Pending> pending;
+    // Made when the walk first meets a folder to enter; declared after pending, whose listings
+    // they fill, so that they are stopped and waited for before those go.
+    std::unique_ptr<Walkers> walkers;
     int fd = rootFd;
+    std::unique_ptr<Listing> listed; // the folder's entries, when a helper listed them
     QByteArray folderPath = root;
     FileId folderId{rootStat.device, rootStat.inode};
     qint64 seen = 0;
     // One entry, its path buffer reused from name to name: an entry nobody keeps costs no
     // allocation. A caller keeping the path shares the buffer, and the next name gets a new one.
     Entry item;
+    // Takes one wanted entry whose stat (in item.stat) answered error.
+    const auto take = [&](const QByteArray &prefix, const char *name, qsizetype nameSize, int error) {
+        if (shouldStop && (++seen % 1024) == 0 && shouldStop())
+            return false;
+        const qsizetype size = item.nameStart + nameSize;
+        if (item.path.isDetached() && item.path.size() >= item.nameStart && item.path.capacity() >= size) {
+            item.path.resize(size); // the folder's part stays
+        } else {
+            // Kept by the caller (or handed on to the folders still to walk): a new buffer of the
+            // exact size, as a kept path stays in memory with the plan.
+            QByteArray fresh(size, Qt::Uninitialized);
+            std::memcpy(fresh.data(), prefix.constData(), size_t(item.nameStart));
+            item.path = std::move(fresh);
+        }
+        std::memcpy(item.path.data() + item.nameStart, name, size_t(nameSize));
+        item.partialDownload = false;
+        if (error) {
+            report(error == ENOENT ? ScannerText::tr("%1 vanished while its folder was being listed.")
+                                         .arg(LogText::quoted(item.path))
+                                   : ScannerText::tr("%1 cannot be read (%2); it was left alone.")
+                                         .arg(LogText::quoted(item.path), LogText::systemError(error)));
+            return true;
+        }
+        const FileStat &st = item.stat;
+        if (!st.isFile() && !st.isDirectory() && !st.isLink())
+            return true;
+        if (isOtherMount(item)) {
+            report(ScannerText::tr("%1 is another volume mounted inside the folder; it was left alone.")
+                       .arg(LogText::quoted(item.path)));
+            return true;
+        }
+        const FileId id{st.device, st.inode};
+        if (st.isDirectory() && settings.deep) {
+            if (neverEnter.contains(id))
+                return true;
+            Pending &next = pending.emplace_back(Pending{std::move(item.path), id, nullptr});
+            if (m_helpers > 0) {
+                if (!walkers)
+                    walkers = std::make_unique<Walkers>(m_ops, m_helpers);
+                next.listing = std::make_unique<Listing>();
+                next.listing->path = next.path;
+                next.listing->id = id;
+                walkers->queue(next.listing.get());
+            }
+            return true;
+        }
+        if (neverItems.contains(id))
+            return true;
+        item.partialDownload = isPartialDownload(QByteArray::fromRawData(name, nameSize));
+        found(item);
+        return true;
+    };
+
     for (;;) {
         QByteArray prefix = folderPath;
         if (!prefix.endsWith('/'))
@@ -168,97 +419,90 @@ Status Scanner::scan(const QByteArray &root, const Settings &settings,
         item.path = prefix;
         item.nameStart = prefix.size();
         item.folder = folderId;
-        const auto take = [&](const FileOps::FolderEntry &entry) {
-            // Hidden names are left alone.
-            if (entry.name[0] == '.')
-                return true;
-            if (shouldStop && (++seen % 1024) == 0 && shouldStop())
-                return false;
-            // Sockets, devices and pipes are known from the listing already, without a stat.
-            if (entry.type != DT_UNKNOWN && entry.type != DT_REG && entry.type != DT_DIR &&
-                entry.type != DT_LNK)
-                return true;
-
-            const qsizetype nameSize = qsizetype(std::strlen(entry.name));
-            const qsizetype size = item.nameStart + nameSize;
-            if (item.path.isDetached() && item.path.size() >= item.nameStart &&
-                item.path.capacity() >= size) {
-                item.path.resize(size); // the folder's part stays
-            } else {
-                // Kept by the caller (or handed on to the folders still to walk): a new buffer of
-                // the exact size, as a kept path stays in memory with the plan.
-                QByteArray fresh(size, Qt::Uninitialized);
-                std::memcpy(fresh.data(), prefix.constData(), size_t(item.nameStart));
-                item.path = std::move(fresh);
-            }
-            std::memcpy(item.path.data() + item.nameStart, entry.name, size_t(nameSize));
-            const QByteArray name = QByteArray::fromRawData(item.path.constData() + item.nameStart, nameSize);
-            item.partialDownload = false;
-            if (const int error = m_ops.statAt(entry.folderFd, name, &item.stat)) {
-                report(error == ENOENT ? ScannerText::tr("%1 vanished while its folder was being listed.")
-                                             .arg(LogText::quoted(item.path))
-                                       : ScannerText::tr("%1 cannot be read (%2); it was left alone.")
-                                             .arg(LogText::quoted(item.path), LogText::systemError(error)));
-                return true;
-            }
-            const FileStat &st = item.stat;
-            if (!st.isFile() && !st.isDirectory() && !st.isLink())
-                return true;
-            if (isOtherMount(item)) {
-                report(ScannerText::tr("%1 is another volume mounted inside the folder; it was left alone.")
-                           .arg(LogText::quoted(item.path)));
-                return true;
-            }
-            const FileId id{st.device, st.inode};
-            if (st.isDirectory() && settings.deep) {
-                if (!neverEnter.contains(id))
-                    pending.push_back({std::move(item.path), id});
-                return true;
-            }
-            if (neverItems.contains(id))
-                return true;
-            item.partialDownload = isPartialDownload(name);
-            found(item);
-            return true;
-        };
+        int error = 0;
         bool begun = false;
-        if (const int error = m_ops.listFolder(fd, take, &begun))
+        if (listed) {
+            for (const Listing::Probe &probe : listed->entries) {
+                item.stat = probe.stat;
+                if (!take(prefix, listed->names.data() + probe.nameAt, qsizetype(probe.nameSize),
+                          probe.error))
+                    break;
+            }
+            error = listed->listError;
+            begun = listed->begun;
+            walkers->consumed(*listed);
+            listed.reset();
+        } else {
+            error = m_ops.listFolder(
+                fd,
+                [&](const FileOps::FolderEntry &entry) {
+                    if (!isWanted(entry))
+                        return true;
+                    const qsizetype nameSize = qsizetype(std::strlen(entry.name));
+                    const int statError = m_ops.statAt(
+                        entry.folderFd, QByteArray::fromRawData(entry.name, nameSize), &item.stat);
+                    return take(prefix, entry.name, nameSize, statError);
+                },
+                &begun);
+            ::close(fd);
+        }
+        if (error)
             report((begun ? ScannerText::tr("The folder %1 could not be read to the end (%2).")
                           : ScannerText::tr("The folder %1 cannot be read (%2); it was left alone."))
                        .arg(LogText::quoted(folderPath), LogText::systemError(error)));
-        ::close(fd);
         if (shouldStop && shouldStop())
             return {};
 
         // The next folder to walk: opened without following a link, and only when it is still the
         // folder that was listed (it may have been replaced meanwhile).
         fd = -1;
-        while (fd < 0 && !pending.empty()) {
+        while (fd < 0 && !listed && !pending.empty()) {
             Pending next = std::move(pending.back());
             pending.pop_back();
+            int openError = 0;
+            bool replaced = false;
+            if (next.listing && !walkers->reach(next.listing.get())) {
+                // Listed by a helper: its entries, or what stopped it (a folder too large to hold
+                // is listed here instead).
+                const Listing &done = *next.listing;
+                if (!done.openError && !done.replaced && !done.tooLarge) {
+                    listed = std::move(next.listing);
+                    folderPath = std::move(next.path);
+                    folderId = next.id;
+                    break;
+                }
+                openError = done.openError;
+                replaced = done.replaced;
+                walkers->consumed(done);
+            }
             int opened = -1;
-            const int error = m_ops.openFolder(AT_FDCWD, next.path, true, &opened);
-            FileStat st;
-            if (error != 0) {
-                report(error == ENOENT
+            if (!openError && !replaced)
+                openError = m_ops.openFolder(AT_FDCWD, next.path, true, &opened);
+            if (openError != 0) {
+                report(openError == ENOENT
                            ? ScannerText::tr("%1 vanished while the folder was being listed.")
                                  .arg(LogText::quoted(next.path))
                            : ScannerText::tr("The folder %1 cannot be read (%2); it was left alone.")
-                                 .arg(LogText::quoted(next.path), LogText::systemError(error)));
+                                 .arg(LogText::quoted(next.path), LogText::systemError(openError)));
                 continue;
             }
-            if (m_ops.statAt(opened, QByteArray(""), &st) != 0 || FileId{st.device, st.inode} != next.id) {
+            FileStat st;
+            if (!replaced &&
+                (m_ops.statAt(opened, QByteArray(""), &st) != 0 || FileId{st.device, st.inode} != next.id))
+                replaced = true;
+            if (replaced) {
                 report(ScannerText::tr(
                            "The folder %1 was replaced while it was being listed; it was left alone.")
                            .arg(LogText::quoted(next.path)));
-                ::close(opened);
+                if (opened >= 0)
+                    ::close(opened);
                 continue;
             }
             fd = opened;
             folderPath = std::move(next.path);
             folderId = next.id;
         }
-        if (fd < 0)
+        if (fd < 0 && !listed)
             return {};
     }
 }

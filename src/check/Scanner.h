@@ -8,11 +8,13 @@
 #include <QSet>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
 // Lists the items of a watched folder, one at a time, so that a folder of any size is listed in
-// bounded memory (only the folders still to be walked are remembered).
+// bounded memory (only the folders still to be walked are remembered, and what helpers listed
+// ahead, a few tens of thousands of entries at most).
 //
 // - Without deep checking the items are the folder's direct entries (files, folders, links);
 //   with it, every file and link at any depth, the subfolders being walked rather than listed.
@@ -25,6 +27,8 @@
 // - An entry that cannot be read or vanishes while being listed is reported and the walk goes on.
 // - Partial downloads (see isPartialDownload) are listed with a mark, so the caller can say that
 //   it left them alone.
+// - Helper threads may list folders ahead of a deep walk; the caller still gets every item and
+//   note on its own thread, in the order of a walk without them.
 class Scanner
 {
 public:
@@ -48,9 +52,13 @@ public:
         QSet<FileId> neverItems; // never taken as items (the above and their ancestors, and files)
     };
 
-    explicit Scanner(FileOps &ops)
-        : m_ops(ops)
-    { }
+    // With the system's own calls (ops of the class FileOps itself), a deep walk lists folders
+    // ahead on defaultHelpers() threads besides the caller's.
+    explicit Scanner(FileOps &ops);
+    // How many helper threads a deep walk may use: one fewer than the processors the program may
+    // run on, at most three.
+    static int defaultHelpers();
+    void setHelpers(int helpers) { m_helpers = std::max(helpers, 0); }
 
     // Lists root and calls found for every item. note receives a sentence for each entry that
     // could not be read; shouldStop, polled now and then, ends the listing early. Fails only when
@@ -68,4 +76,5 @@ public:
 
 private:
     FileOps &m_ops;
+    int m_helpers = 0;
 };

@@ -7,10 +7,50 @@
 
 #include <QTest>
 
+#include <QThread>
+
+#include <mutex>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 
 using namespace Qt::StringLiterals;
+
+// Refuses to open any folder named "locked" and to stat any entry named "gone.txt" or
+// "broken.txt", the same way from whichever thread it is called: a walk with helpers sees the
+// same failures as one without.
+class RefusingOps : public FileOps
+{
+public:
+    int openFolder(int parentFd, const QByteArray &name, bool noFollow, int *fdOut) override
+    {
+        return name.endsWith("/locked") ? EACCES : FileOps::openFolder(parentFd, name, noFollow, fdOut);
+    }
+    int statAt(int folderFd, const QByteArray &name, FileStat *out) override
+    {
+        if (name == "gone.txt")
+            return ENOENT;
+        if (name == "broken.txt")
+            return EIO;
+        return FileOps::statAt(folderFd, name, out);
+    }
+};
+
+// Notes the threads its stats were asked from.
+class ThreadNotingOps : public FileOps
+{
+public:
+    int statAt(int folderFd, const QByteArray &name, FileStat *out) override
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            threads.insert(QThread::currentThread());
+        }
+        return FileOps::statAt(folderFd, name, out);
+    }
+    std::mutex mutex;
+    QSet<QThread *> threads;
+};
 
 class TestScanner : public QObject
 {
@@ -181,6 +221,92 @@ private slots:
         QCOMPARE(paths, expected);
         for (qsizetype i = 0; i < kept.size(); ++i)
             QVERIFY(QFile::decodeName(kept.at(i)).endsWith(u'/' + nameParts.at(i)));
+    }
+
+    void helpersKeepTheOrderOfOneWalk_data()
+    {
+        QTest::addColumn<int>("helpers");
+        QTest::addColumn<int>("stopAfter"); // items; 0: never stopped
+        for (int helpers : {1, 3}) {
+            QTest::addRow("%d helpers", helpers) << helpers << 0;
+            QTest::addRow("%d helpers, stopped", helpers) << helpers << 300;
+        }
+    }
+
+    // Helpers list folders ahead, in another order; the caller must still get every item and note
+    // in the order of a walk without them, also around folders that cannot be opened, entries
+    // that cannot be read, a folder too large to be held (listed again by the walk) and a walk
+    // stopped early while the helpers are busy.
+    void helpersKeepTheOrderOfOneWalk()
+    {
+        QFETCH(int, helpers);
+        QFETCH(int, stopAfter);
+        QTemporaryDir dir;
+        const QString root = dir.filePath(u"w"_s);
+        int n = 0;
+        for (int a = 0; a < 6; ++a) {
+            for (int b = 0; b < 6; ++b) {
+                const QString folder = root + u"/a%1/b%2"_s.arg(a).arg(b);
+                for (int i = 0; i < 12; ++i)
+                    Fixtures::makeFile(folder + u"/f%1.txt"_s.arg(n++));
+                Fixtures::makeFile(folder + (b % 2 ? u"/gone.txt"_s : u"/.hidden/h.txt"_s));
+                Fixtures::makeFile(folder + u"/c/deep.part"_s);
+                if (b == a)
+                    Fixtures::makeFile(folder + u"/locked/never.txt"_s);
+            }
+            Fixtures::makeFile(root + u"/a%1/broken.txt"_s.arg(a));
+        }
+        for (int i = 0; i < 2100; ++i) // more than a helper holds
+            Fixtures::makeFile(root + u"/a3/large/g%1"_s.arg(i));
+        Fixtures::makeFile(root + u"/avoided/x.txt"_s);
+        QCOMPARE(::symlink("a1", QFile::encodeName(root + u"/a5/b5/link"_s).constData()), 0);
+        Scanner::Settings settings;
+        settings.deep = true;
+        struct stat avoided = {};
+        QCOMPARE(::stat(QFile::encodeName(root + u"/avoided"_s).constData(), &avoided), 0);
+        settings.neverEnter.insert({quint64(avoided.st_dev), quint64(avoided.st_ino)});
+
+        const auto walk = [&](int withHelpers, QStringList *events) {
+            RefusingOps ops;
+            Scanner scanner(ops);
+            scanner.setHelpers(withHelpers);
+            int items = 0;
+            return scanner.scan(
+                QFile::encodeName(root), settings,
+                [&](const Scanner::Entry &entry) {
+                    ++items;
+                    events->append(QFile::decodeName(entry.path) +
+                                   (entry.partialDownload ? u" (partial)"_s : u""_s));
+                },
+                [&](const QString &note) { events->append(u"note: "_s + note); },
+                [&] { return stopAfter > 0 && items >= stopAfter; });
+        };
+        QStringList alone;
+        QStringList helped;
+        QVERIFY(walk(0, &alone).ok());
+        QVERIFY(walk(helpers, &helped).ok());
+        QCOMPARE(helped, alone);
+        if (stopAfter > 0) {
+            QVERIFY(alone.size() < 1500);
+        } else {
+            QCOMPARE(alone.filter(u"note: "_s).size(), 6 + 18 + 6); // locked, gone, broken
+            QVERIFY(alone.contains(root + u"/a2/b2/c/deep.part (partial)"_s));
+            QCOMPARE(alone.filter(u"/a3/large/"_s).size(), 2100);
+            QVERIFY(alone.filter(u"never.txt"_s).isEmpty());
+            QVERIFY(alone.filter(u"/avoided/"_s).isEmpty());
+        }
+    }
+
+    // Only the system's own calls are made from other threads: a test's hooks (or any other
+    // kind of FileOps) see every call from the caller's thread, in the order of one walk.
+    void helpersOnlyWithTheSystemsOwnCalls()
+    {
+        ThreadNotingOps ops;
+        Scanner::Settings settings;
+        settings.deep = true;
+        QVERIFY(
+            Scanner(ops).scan(QFile::encodeName(m_root), settings, [](const Scanner::Entry &) {}, {}).ok());
+        QCOMPARE(ops.threads, QSet<QThread *>{QThread::currentThread()});
     }
 
     void unreadableFolderIsReportedAndTheWalkGoesOn()
