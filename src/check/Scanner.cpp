@@ -152,7 +152,7 @@ public:
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_stopping = true;
         }
-        m_changed.notify_all();
+        m_workToDo.notify_all();
         for (std::thread &thread : m_threads)
             thread.join();
     }
@@ -163,7 +163,7 @@ public:
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_queue.push_back(listing);
         }
-        m_changed.notify_one();
+        m_workToDo.notify_one();
     }
 
     // The walk has reached listing: answers true when no helper has begun it (the walk lists it
@@ -178,17 +178,25 @@ public:
             listing->state = Listing::Taken;
             return true;
         }
-        m_changed.wait(lock, [&] { return listing->state == Listing::Done; });
+        m_walkWaits = true;
+        m_listed.wait(lock, [&] { return listing->state == Listing::Done; });
+        m_walkWaits = false;
         return false;
     }
     // The walk has taken the entries of a listing a helper made.
     void consumed(const Listing &listing)
     {
+        bool wake = false;
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
+            wake = m_waiting >= WaitingLimit;
             m_waiting -= listing.weight();
+            wake = wake && m_waiting < WaitingLimit;
         }
-        m_changed.notify_all();
+        // Helpers are woken only when they waited for room: every waking costs both threads a
+        // round through the kernel.
+        if (wake)
+            m_workToDo.notify_all();
     }
 
 private:
@@ -198,8 +206,8 @@ private:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_changed.wait(lock,
-                           [&] { return m_stopping || (!m_queue.empty() && m_waiting < WaitingLimit); });
+            m_workToDo.wait(lock,
+                            [&] { return m_stopping || (!m_queue.empty() && m_waiting < WaitingLimit); });
             if (m_stopping)
                 return;
             Listing *listing = m_queue.front();
@@ -210,7 +218,8 @@ private:
             lock.lock();
             listing->state = Listing::Done;
             m_waiting += listing->weight();
-            m_changed.notify_all();
+            if (m_walkWaits)
+                m_listed.notify_one();
         }
     }
 
@@ -257,7 +266,9 @@ private:
 
     FileOps &m_ops;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_workToDo; // for helpers: a folder queued, room made, or stop
+    std::condition_variable m_listed;   // for the walk: a listing done
+    bool m_walkWaits = false;
     std::deque<Listing *> m_queue; // Queued listings, in the order the walk found them
     size_t m_waiting = 0;          // entries listed ahead and not yet taken by the walk
     std::atomic<bool> m_stopping = false;

@@ -241,25 +241,28 @@ private slots:
     {
         QFETCH(int, helpers);
         QFETCH(int, stopAfter);
-        QTemporaryDir dir;
+        // Made once for all rows: thousands of files take a while on some disks.
+        static QTemporaryDir dir;
         const QString root = dir.filePath(u"w"_s);
-        int n = 0;
-        for (int a = 0; a < 6; ++a) {
-            for (int b = 0; b < 6; ++b) {
-                const QString folder = root + u"/a%1/b%2"_s.arg(a).arg(b);
-                for (int i = 0; i < 12; ++i)
-                    Fixtures::makeFile(folder + u"/f%1.txt"_s.arg(n++));
-                Fixtures::makeFile(folder + (b % 2 ? u"/gone.txt"_s : u"/.hidden/h.txt"_s));
-                Fixtures::makeFile(folder + u"/c/deep.part"_s);
-                if (b == a)
-                    Fixtures::makeFile(folder + u"/locked/never.txt"_s);
+        if (!QFileInfo::exists(root)) {
+            int n = 0;
+            for (int a = 0; a < 6; ++a) {
+                for (int b = 0; b < 6; ++b) {
+                    const QString folder = root + u"/a%1/b%2"_s.arg(a).arg(b);
+                    for (int i = 0; i < 12; ++i)
+                        Fixtures::makeFile(folder + u"/f%1.txt"_s.arg(n++));
+                    Fixtures::makeFile(folder + (b % 2 ? u"/gone.txt"_s : u"/.hidden/h.txt"_s));
+                    Fixtures::makeFile(folder + u"/c/deep.part"_s);
+                    if (b == a)
+                        Fixtures::makeFile(folder + u"/locked/never.txt"_s);
+                }
+                Fixtures::makeFile(root + u"/a%1/broken.txt"_s.arg(a));
             }
-            Fixtures::makeFile(root + u"/a%1/broken.txt"_s.arg(a));
+            for (int i = 0; i < 2100; ++i) // more than a helper holds
+                Fixtures::makeFile(root + u"/a3/large/g%1"_s.arg(i));
+            Fixtures::makeFile(root + u"/avoided/x.txt"_s);
+            QCOMPARE(::symlink("a1", QFile::encodeName(root + u"/a5/b5/link"_s).constData()), 0);
         }
-        for (int i = 0; i < 2100; ++i) // more than a helper holds
-            Fixtures::makeFile(root + u"/a3/large/g%1"_s.arg(i));
-        Fixtures::makeFile(root + u"/avoided/x.txt"_s);
-        QCOMPARE(::symlink("a1", QFile::encodeName(root + u"/a5/b5/link"_s).constData()), 0);
         Scanner::Settings settings;
         settings.deep = true;
         struct stat avoided = {};
