@@ -66,6 +66,16 @@ done
 wants() { [[ ",$rows," == *",$1,"* ]]; }
 
 echo "Load average at the start: $(cut -d' ' -f1-3 /proc/loadavg); cores: $(nproc)"
+# A virtual machine whose balloon device reports free memory to the host gets that memory back
+# only when it is written to again, at a cost of the order of 10 µs per 4 KB page here (a huge page
+# waits for all of its 512): a run that takes much fresh memory (the database load, the large
+# writes) then pays for the memory its predecessor gave up, and varies from run to run.
+for device in /sys/bus/virtio/devices/*; do
+  if [ "$(cat "$device/device" 2>/dev/null)" = 0x0005 ] &&
+    [ "$(cut -c6 "$device/features" 2>/dev/null)" = 1 ]; then
+    echo "Note: this machine hands free memory back to its host (virtio balloon free page reporting)."
+  fi
+done
 
 # --- Peers --------------------------------------------------------------------------------------
 sudo_cmd=
