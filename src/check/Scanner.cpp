@@ -133,6 +133,24 @@ struct Pending
     std::unique_ptr<Listing> listing; // with helpers: the folder listed ahead
 };
 
+// Opens a folder the walk found, without following a link, and only while it is still the folder
+// that was listed (it may have been replaced meanwhile): answers the error of the open, or sets
+// replaced (and leaves nothing open) when another folder stands there now.
+int openListedFolder(FileOps &ops, const QByteArray &path, Scanner::FileId id, int *fd, bool *replaced)
+{
+    int opened = -1;
+    if (const int error = ops.openFolder(AT_FDCWD, path, true, &opened))
+        return error;
+    FileStat st;
+    if (ops.statAt(opened, QByteArray(""), &st) != 0 || Scanner::FileId{st.device, st.inode} != id) {
+        *replaced = true;
+        ::close(opened);
+        return 0;
+    }
+    *fd = opened;
+    return 0;
+}
+
 // The helper threads of a deep walk. They take the folders the walk will reach last (the walk
 // itself takes the nearest), so that the two meet in the middle, and stop listing ahead once
 // the entries waiting add up to WaitingLimit. Only the walk (the calling thread) reports, so the
@@ -228,17 +246,9 @@ private:
     void list(Listing &listing)
     {
         int fd = -1;
-        if (const int error = m_ops.openFolder(AT_FDCWD, listing.path, true, &fd)) {
-            listing.openError = error;
+        listing.openError = openListedFolder(m_ops, listing.path, listing.id, &fd, &listing.replaced);
+        if (fd < 0)
             return;
-        }
-        FileStat st;
-        if (m_ops.statAt(fd, QByteArray(""), &st) != 0 ||
-            Scanner::FileId{st.device, st.inode} != listing.id) {
-            listing.replaced = true;
-            ::close(fd);
-            return;
-        }
         const auto take = [&](const FileOps::FolderEntry &entry) {
             if (m_stopping.load(std::memory_order_relaxed))
                 return false;
@@ -464,8 +474,7 @@ Status Scanner::scan(const QByteArray &root, const Settings &settings,
         if (shouldStop && shouldStop())
             return {};
 
-        // The next folder to walk: opened without following a link, and only when it is still the
-        // folder that was listed (it may have been replaced meanwhile).
+        // The next folder to walk.
         fd = -1;
         while (fd < 0 && !listed && !pending.empty()) {
             Pending next = std::move(pending.back());
@@ -488,7 +497,7 @@ Status Scanner::scan(const QByteArray &root, const Settings &settings,
             }
             int opened = -1;
             if (!openError && !replaced)
-                openError = m_ops.openFolder(AT_FDCWD, next.path, true, &opened);
+                openError = openListedFolder(m_ops, next.path, next.id, &opened, &replaced);
             if (openError != 0) {
                 report(openError == ENOENT
                            ? ScannerText::tr("%1 vanished while the folder was being listed.")
@@ -497,16 +506,10 @@ Status Scanner::scan(const QByteArray &root, const Settings &settings,
                                  .arg(LogText::quoted(next.path), LogText::systemError(openError)));
                 continue;
             }
-            FileStat st;
-            if (!replaced &&
-                (m_ops.statAt(opened, QByteArray(""), &st) != 0 || FileId{st.device, st.inode} != next.id))
-                replaced = true;
             if (replaced) {
                 report(ScannerText::tr(
                            "The folder %1 was replaced while it was being listed; it was left alone.")
                            .arg(LogText::quoted(next.path)));
-                if (opened >= 0)
-                    ::close(opened);
                 continue;
             }
             fd = opened;
